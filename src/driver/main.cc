@@ -1,0 +1,35 @@
+// The program entry: one run of the tool as a batch job.
+//
+// Start-up installs the catalogues and prints the banner; the command line is
+// read into Settings and checked; a command line with errors ends with the
+// usage text and status 1.
+#include <QCoreApplication>
+#include <QStringList>
+
+#include "driver/exit_status.h"
+#include "driver/identity.h"
+#include "driver/messages.h"
+#include "driver/settings.h"
+
+int main(int argc, char** argv) {
+  // Only the program name is shown to the toolkit, so that it never
+  // interprets an option of ours.
+  static char fallbackName[] = "tavlin";
+  char* toolkitArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : fallbackName, nullptr};
+  int toolkitArgc = 1;
+  QCoreApplication app(toolkitArgc, toolkitArgv);
+  setupLocalEncoding();
+
+  const QStringList prefixes{QStringLiteral("tavlin_"), QStringLiteral("edgjfe_"), QStringLiteral("nuvoident_")};
+  TranslatorSet translators;
+  if (!loadTranslators(&app, prefixes, &translators)) return kExitNoInstallDir;
+
+  printBanner();
+
+  Settings settings(argc, argv);
+  if (settings.checkArgs() != 0) {
+    settings.printUsage();
+    return kExitUsage;
+  }
+  return kExitOk;
+}
