@@ -8,7 +8,7 @@ packages=(
   qtbase5-dev qttools5-dev-tools
   zlib1g-dev libminizip-dev
   libgtest-dev
-  openjdk-17-jdk-headless
+  openjdk-17-jdk-headless openjdk-17-source
   locales
 )
 

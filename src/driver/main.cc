@@ -2,10 +2,12 @@
 //
 // Start-up installs the catalogues and prints the banner; the command line is
 // read into Settings and checked; a command line with errors ends with the
-// usage text and status 1.
+// usage text and status 1. The front end then analyses the sources, and the
+// classes named on the command line must be among those it found.
 #include <QCoreApplication>
 #include <QStringList>
 
+#include "driver/diagnostics.h"
 #include "driver/exit_status.h"
 #include "driver/identity.h"
 #include "driver/messages.h"
@@ -31,5 +33,14 @@ int main(int argc, char** argv) {
     settings.printUsage();
     return kExitUsage;
   }
+
+  installDiagnosticLayout();
+  if (settings.frontEnd() != 0) return kExitFrontEndStopped;
+  if (settings.checkAfterAnalysis() != 0) {
+    settings.printUsage();
+    return kExitUsage;
+  }
+
+  settings.DispatchMethodToTest();
   return kExitOk;
 }

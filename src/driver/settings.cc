@@ -242,8 +242,9 @@ void Settings::flushLogStr(const RString& tag, const RString& text) {
 }
 
 char* Settings::getSourceFileName(int i) {
-  const char* name = getFile(i).getFileName();
-  _sourceFileNames.emplace_back(name == nullptr ? "" : name);
+  const RString name = getFile(i).getFileName();
+  const char* text = name;
+  _sourceFileNames.emplace_back(text == nullptr ? "" : text);
   return _sourceFileNames.back().data();
 }
 

@@ -51,6 +51,11 @@ class Settings {
   // Appends "tag text\n" to the run log when one is open.
   static void flushLogStr(const RString& tag, const RString& text);
 
+  // Runs the front end over every file entry, then records each source unit
+  // and top-level class it found and links the classes to their files and
+  // model entries. Returns 0, or 4 when the front end ended the compilation.
+  int frontEnd();
+
   // --- run selections ---
   int getNbOfSourceFile() const { return _files._count; }
   FileArg& getFile(int i) const { return _files[i]; }

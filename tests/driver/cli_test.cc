@@ -94,8 +94,8 @@ TEST_F(CommandLine, TableOfCases) {
        usageAfter("Error: Directory plain.txt does not exist\n"), 1},
       {"an existing output directory", {"A.java", "-odir", "out"}, "", 0},
       {"options only, no source file", {"-metric", "-typical"}, usageAfter(""), 1},
-      {"classes to test and stub with files and ignored names",
-       {"A.java", "-tc", "Foo", "util/Bar.java", "pkg.Baz", "-sc", "Qux", "-metric"}, "", 0},
+      {"classes to test and stub that the analysis does not find",
+       {"A.java", "-tc", "Foo", "util/Bar.java", "pkg.Baz", "-sc", "Qux", "-metric"}, usageAfter(""), 1},
       {"a test file given only through -tc is a source file", {"-tc", "util/Bar.java"}, "", 0},
       {"couples, then an option", {"A.java", "-tm", "m1", "10", "m2", "-odir", "out"}, "", 0},
       {"a method left alone at the end is scanned as a file", {"A.java", "-tm", "m1", "10", "m2"},
@@ -181,6 +181,39 @@ TEST_F(CommandLine, VeryLongArgumentsAreReported) {
   const auto r = run({"A.java", longName + ".java"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, kBanner + usageAfter("Error: file " + longName + ".java does not exist\n"));
+}
+
+TEST_F(CommandLine, FrontEndDiagnosticsThroughTheBinary) {
+  work_.write("Bad.java", "class Bad {\n\tString s = \"open;\n}\n");
+  auto r = run({"Bad.java"});
+  EXPECT_EQ(r.err, kBanner +
+                       "tavlinrun \"Bad.java\", line 2: error #23: unterminated string literal\n"
+                       "\tString s = \"open;\n"
+                       "\t           ^\n\n");
+
+  // A directory named as a source file cannot be read: the compilation ends.
+  work_.mkdir("Dir.java");
+  r = run({"A.java", "Dir.java"});
+  EXPECT_EQ(r.status, 4);
+  EXPECT_EQ(r.err, kBanner +
+                       "tavlinrun catastrophic error #10: source file \"Dir.java\" is a directory\n"
+                       "1 error detected in the compilation of \"Dir.java\".\n"
+                       "Compilation terminated.\n");
+}
+
+TEST_F(CommandLine, ErrorLimitEndsTheCompilation) {
+  std::string source = "class Many {\n";
+  for (int i = 0; i < 150; ++i) source += "  #\n";
+  source += "}\n";
+  work_.write("Many.java", source);
+  const auto r = run({"Many.java"});
+  EXPECT_EQ(r.status, 4);
+  size_t errors = 0;
+  for (size_t at = r.err.find("error #21:"); at != std::string::npos; at = r.err.find("error #21:", at + 1)) ++errors;
+  EXPECT_EQ(errors, 100u);
+  const std::string tail = "Error limit reached.\n100 errors detected in the compilation of \"Many.java\".\nCompilation terminated.\n";
+  ASSERT_GE(r.err.size(), tail.size());
+  EXPECT_EQ(r.err.substr(r.err.size() - tail.size()), tail);
 }
 
 }  // namespace

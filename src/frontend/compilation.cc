@@ -1,0 +1,197 @@
+// The order of a front-end run and its diagnostics.
+#include "frontend/compilation.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "frontend/lexer.h"
+
+namespace frontend {
+
+namespace {
+
+std::u16string ascii(std::string_view text) {
+  std::u16string out;
+  for (char c : text) out += static_cast<char16_t>(static_cast<unsigned char>(c));
+  return out;
+}
+
+// A file name as a fill-in: quoted, its bytes read as Latin-1 so nothing is lost.
+FillIn fileFillIn(const std::string& path) { return FillIn{'s', u"\"" + ascii(path) + u"\""}; }
+
+}  // namespace
+
+bool Compilation::processCommandLine(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i] == nullptr ? std::string_view() : std::string_view(argv[i]);
+    if (a == "--no_strict") {
+      _options.noStrict = true;
+    } else if (a == "--no_warnings") {
+      _options.noWarnings = true;
+    } else if (a == "--use_class_files") {
+      _options.useClassFiles = true;
+    } else if (a.size() > 1 && a.substr(0, 2) == "--") {
+      report(kCommandLineError, MessageId::UnknownOption, nullptr, 0, {FillIn{'s', ascii(a)}});
+      return false;
+    } else {
+      _sourceNames.emplace_back(a);
+    }
+  }
+  return true;
+}
+
+bool Compilation::run() {
+  if (_terminated) return false;
+  _rootScope = _arena.make<a_scope>();
+  _rootScope->kind = sk_root;
+  for (const std::string& path : _sourceNames) {
+    _currentFile = path;
+    if (!analyseSource(path)) return false;
+  }
+  return !_terminated;
+}
+
+bool Compilation::analyseSource(const std::string& path) {
+  SourceFile& file = _sources.emplace_back();
+  const ReadStatus status = SourceFile::read(path, file);
+  if (status != ReadStatus::Ok) {
+    const MessageId id = status == ReadStatus::IsDirectory ? MessageId::SourceIsDirectory
+                         : status == ReadStatus::CannotOpen ? MessageId::CannotOpenSource
+                         : status == ReadStatus::TooLarge   ? MessageId::SourceTooLarge
+                                                            : MessageId::CannotReadSource;
+    report(kCatastrophe, id, nullptr, 0, {fileFillIn(path)});
+    return false;
+  }
+  newSourceUnit(file);
+  if (file.invalidUtf8()) {
+    // Reported whatever the warning option: the text may not read as meant.
+    const Options saved = _options;
+    _options.noWarnings = false;
+    report(kWarning, MessageId::InvalidUtf8, &file, 0);
+    _options = saved;
+  }
+  LexDiagnosticList lexErrors;
+  const std::vector<Token> tokens = lexAll(file, lexErrors);
+  reportLexicalErrors(file, lexErrors.items());
+  return !_terminated;
+}
+
+void Compilation::reportLexicalErrors(const SourceFile& file, const std::vector<LexDiagnostic>& errors) {
+  for (const LexDiagnostic& e : errors) {
+    const int number = kFirstLexMessage + static_cast<int>(e.kind);
+    if (!report(kError, static_cast<MessageId>(number), &file, e.offset)) return;
+  }
+}
+
+a_compilation_unit* Compilation::newSourceUnit(const SourceFile& file) {
+  const LineRange range = _lines.add(file.lineCount());
+  auto* unit = _arena.make<a_compilation_unit>();
+  unit->file_name = copyText(file.path());
+  unit->kind = cuk_java_source;
+  unit->line_xref_index = static_cast<int>(_xref.size());
+  _xref.push_back(a_line_number_xref_entry{range.firstSequence, range.lastSequence, unit});
+  auto* scope = _arena.make<a_scope>();
+  scope->kind = sk_compilation_unit;
+  scope->parent = _rootScope;
+  if (_rootScope->last_child == nullptr) {
+    _rootScope->first_child = scope;
+  } else {
+    _rootScope->last_child->next_sibling = scope;
+  }
+  _rootScope->last_child = scope;
+  unit->scope = scope;
+  if (_lastUnit == nullptr) {
+    _firstUnit = unit;
+  } else {
+    _lastUnit->next = unit;
+  }
+  _lastUnit = unit;
+  return unit;
+}
+
+Diagnostic Compilation::makeDiagnostic(Severity severity, MessageId id, const SourceFile* file,
+                                       std::uint32_t offset, bool atEnd, std::vector<FillIn> fillIns) const {
+  Diagnostic d;
+  d.number = static_cast<int>(id);
+  d.severity = severity;
+  d.fillIns = std::move(fillIns);
+  if (file != nullptr) {
+    d.hasPosition = true;
+    d.fileName = file->path();
+    d.atEndOfFile = atEnd;
+    d.line = file->lineOf(offset);
+    d.column = file->columnOf(offset);
+    const std::u16string_view line = file->originalLine(d.line);
+    d.hasSourceLine = !atEnd;
+    d.sourceLine.assign(line.begin(), line.end());
+  }
+  return d;
+}
+
+bool Compilation::report(Severity severity, MessageId id, const SourceFile* file, std::uint32_t offset,
+                         std::vector<FillIn> fillIns) {
+  if (_terminated) return false;
+  if (_options.noWarnings && severity <= kWarning) return true;
+  writeDiagnostic(makeDiagnostic(severity, id, file, offset, false, std::move(fillIns)));
+  if (severity >= kDiscretionaryError) ++_errors;
+  if (severity >= kCatastrophe || _errors >= kErrorLimit) {
+    if (severity < kCatastrophe) {
+      Diagnostic limit;
+      limit.primary = false;
+      limit.number = static_cast<int>(MessageId::ErrorLimitReached);
+      writeDiagnostic(limit);
+    }
+    terminate();
+    return false;
+  }
+  return true;
+}
+
+bool Compilation::reportAtEnd(Severity severity, MessageId id, const SourceFile& file, std::vector<FillIn> fillIns) {
+  if (_terminated) return false;
+  if (_options.noWarnings && severity <= kWarning) return true;
+  const auto end = static_cast<std::uint32_t>(file.text().size());
+  writeDiagnostic(makeDiagnostic(severity, id, &file, end, true, std::move(fillIns)));
+  if (severity >= kDiscretionaryError) ++_errors;
+  if (severity >= kCatastrophe || _errors >= kErrorLimit) {
+    terminate();
+    return false;
+  }
+  return true;
+}
+
+// The error summary and the end of the compilation.
+void Compilation::terminate() {
+  _terminated = true;
+  if (_errors > 0) {
+    Diagnostic summary;
+    summary.primary = false;
+    if (_errors == 1) {
+      summary.number = static_cast<int>(MessageId::ErrorCountOne);
+      summary.fillIns = {fileFillIn(_currentFile)};
+    } else {
+      summary.number = static_cast<int>(MessageId::ErrorCountMany);
+      summary.fillIns = {FillIn{'d', ascii(std::to_string(_errors))}, fileFillIn(_currentFile)};
+    }
+    writeDiagnostic(summary);
+  }
+  Diagnostic terminated;
+  terminated.primary = false;
+  terminated.number = static_cast<int>(MessageId::CompilationTerminated);
+  writeDiagnostic(terminated);
+}
+
+const char* Compilation::copyText(const std::string& text) {
+  char* out = static_cast<char*>(_arena.allocate(text.size() + 1, 1));
+  std::memcpy(out, text.c_str(), text.size() + 1);
+  return out;
+}
+
+const char16_t* Compilation::copyName(std::u16string_view text) {
+  if (text.empty()) return nullptr;
+  auto* out = static_cast<char16_t*>(_arena.allocate(text.size() * sizeof(char16_t), alignof(char16_t)));
+  std::memcpy(out, text.data(), text.size() * sizeof(char16_t));
+  return out;
+}
+
+}  // namespace frontend

@@ -1,0 +1,83 @@
+// One run of the front end: its options, its source files, the diagnostics
+// it reports and counts, the arena that owns the program model, and the
+// model's compilation units and line cross-reference.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "frontend/arena.h"
+#include "frontend/diagnostic.h"
+#include "frontend/model.h"
+#include "frontend/source.h"
+
+namespace frontend {
+
+struct Options {
+  bool noStrict = false;
+  bool noWarnings = false;
+  bool useClassFiles = false;
+};
+
+class Compilation {
+ public:
+  // Errors after which the compilation ends.
+  static constexpr int kErrorLimit = 100;
+
+  Compilation() = default;
+  Compilation(const Compilation&) = delete;
+  Compilation& operator=(const Compilation&) = delete;
+
+  // Reads the options and the source file names; false after a command-line
+  // error (reported), which ends the compilation.
+  bool processCommandLine(int argc, char** argv);
+  // Analyses every source file in order; false when the compilation ended.
+  bool run();
+
+  // Reports message id with fill-ins at a translated offset of file, or
+  // without a position when file is null. Counts errors and ends the
+  // compilation at a catastrophe or at the error limit. Returns false once
+  // the compilation has ended.
+  bool report(Severity severity, MessageId id, const SourceFile* file, std::uint32_t offset,
+              std::vector<FillIn> fillIns = {});
+  // Like report, at the end of file's text.
+  bool reportAtEnd(Severity severity, MessageId id, const SourceFile& file, std::vector<FillIn> fillIns = {});
+
+  bool terminated() const { return _terminated; }
+  int errorCount() const { return _errors; }
+  const Options& options() const { return _options; }
+  Arena& arena() { return _arena; }
+
+  a_compilation_unit* firstUnit() const { return _firstUnit; }
+  a_line_number_xref_entry* lineXref() { return _xref.empty() ? nullptr : _xref.data(); }
+
+  // A NUL-terminated copy of text in the arena.
+  const char* copyText(const std::string& text);
+  // A copy of UTF-16 text in the arena (not terminated).
+  const char16_t* copyName(std::u16string_view text);
+
+ private:
+  bool analyseSource(const std::string& path);
+  a_compilation_unit* newSourceUnit(const SourceFile& file);
+  void reportLexicalErrors(const SourceFile& file, const std::vector<struct LexDiagnostic>& errors);
+  void terminate();
+  Diagnostic makeDiagnostic(Severity severity, MessageId id, const SourceFile* file, std::uint32_t offset,
+                            bool atEnd, std::vector<FillIn> fillIns) const;
+
+  Options _options;
+  std::vector<std::string> _sourceNames;
+  std::deque<SourceFile> _sources;  // kept for the whole run: the model points into them
+  LineSequence _lines;
+  std::vector<a_line_number_xref_entry> _xref;
+  Arena _arena;
+  a_scope* _rootScope = nullptr;
+  a_compilation_unit* _firstUnit = nullptr;
+  a_compilation_unit* _lastUnit = nullptr;
+  int _errors = 0;
+  bool _terminated = false;
+  std::string _currentFile;
+};
+
+}  // namespace frontend

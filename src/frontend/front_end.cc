@@ -1,0 +1,60 @@
+// The front end's global interface over one Compilation.
+#include "frontend/front_end.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "frontend/compilation.h"
+
+a_compilation_unit* compilation_units = nullptr;
+a_line_number_xref_entry* line_number_xref = nullptr;
+int display_error_number = 0;
+int do_not_wrap_diagnostics = 0;
+
+namespace {
+
+std::unique_ptr<frontend::Compilation> gCompilation;
+
+frontend::Compilation& compilation() {
+  if (!gCompilation) gCompilation = std::make_unique<frontend::Compilation>();
+  return *gCompilation;
+}
+
+}  // namespace
+
+void fe_init() {
+  gCompilation = std::make_unique<frontend::Compilation>();
+  compilation_units = nullptr;
+  line_number_xref = nullptr;
+}
+
+int proc_command_line(int argc, char** argv) {
+  return compilation().processCommandLine(argc, argv) ? kFrontEndOk : kFrontEndTerminated;
+}
+
+int front_end() {
+  frontend::Compilation& c = compilation();
+  const bool completed = c.run();
+  compilation_units = c.firstUnit();
+  line_number_xref = c.lineXref();
+  return completed ? kFrontEndOk : kFrontEndTerminated;
+}
+
+int front_end_error_count() { return gCompilation ? gCompilation->errorCount() : 0; }
+
+const char* conv_unicode_to_text(const char16_t* chars, unsigned int length) {
+  static std::string buffer;
+  buffer.clear();
+  for (unsigned int i = 0; chars != nullptr && i < length; ++i) {
+    const char16_t c = chars[i];
+    if ((c >= 0x20 && c < 0x7f) || c == u'\t') {
+      buffer += static_cast<char>(c);
+    } else {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+      buffer += escape;
+    }
+  }
+  return buffer.c_str();
+}

@@ -1,0 +1,39 @@
+// The front end's interface to the program: initialise it, give it the
+// command line (options and source files), run it once, then read the
+// program model it leaves behind through compilation_units and
+// line_number_xref.
+#pragma once
+
+#include "frontend/model.h"
+
+// The first compilation unit; units are chained in creation order.
+extern a_compilation_unit* compilation_units;
+// The line cross-reference, indexed by a unit's line_xref_index.
+extern a_line_number_xref_entry* line_number_xref;
+// Show message numbers in diagnostics (set by the program).
+extern int display_error_number;
+// Do not wrap long diagnostic lines (set by the program).
+extern int do_not_wrap_diagnostics;
+
+// Status values of the front end's operations.
+constexpr int kFrontEndOk = 0;
+// The front end ended the compilation (catastrophic or command-line error,
+// error limit); its diagnostics and "Compilation terminated." were written.
+constexpr int kFrontEndTerminated = 4;
+
+// Prepares a fresh compilation, dropping any earlier one and its model.
+void fe_init();
+// Reads the front end's options (argv[0] is a program name) and the source
+// file names. Options: --no_strict, --no_warnings, --use_class_files.
+// Returns kFrontEndOk, or kFrontEndTerminated after a command-line error.
+int proc_command_line(int argc, char** argv);
+// Reads, parses and analyses every source file and builds the model.
+// Returns kFrontEndOk when the analysis ran (errors in the sources were
+// reported and counted) or kFrontEndTerminated.
+int front_end();
+// The number of errors reported so far.
+int front_end_error_count();
+// The 8-bit form of a UTF-16 name: printable ASCII and tab as they are,
+// every other unit as "\u" and four lowercase hexadecimal digits. The text
+// stays valid until the next call.
+const char* conv_unicode_to_text(const char16_t* chars, unsigned int length);
