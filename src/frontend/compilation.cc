@@ -4,7 +4,11 @@
 #include <cstring>
 #include <string_view>
 
+#include "frontend/class_loader.h"
+#include "frontend/classpath.h"
 #include "frontend/lexer.h"
+#include "frontend/parser.h"
+#include "frontend/type_resolver.h"
 
 namespace frontend {
 
@@ -20,6 +24,27 @@ std::u16string ascii(std::string_view text) {
 FillIn fileFillIn(const std::string& path) { return FillIn{'s', u"\"" + ascii(path) + u"\""}; }
 
 }  // namespace
+
+Compilation::Compilation() {
+  _builder.setUnitSink([](void* self, a_compilation_unit* unit) { static_cast<Compilation*>(self)->appendUnit(unit); },
+                       this);
+}
+
+Compilation::~Compilation() = default;
+
+void Compilation::appendUnit(a_compilation_unit* unit) {
+  if (unit->kind != cuk_java_source) {
+    // Units without source lines get an empty range of their own.
+    unit->line_xref_index = static_cast<int>(_xref.size());
+    _xref.push_back(a_line_number_xref_entry{_lines.last(), _lines.last(), unit});
+  }
+  if (_lastUnit == nullptr) {
+    _firstUnit = unit;
+  } else {
+    _lastUnit->next = unit;
+  }
+  _lastUnit = unit;
+}
 
 bool Compilation::processCommandLine(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
@@ -42,13 +67,50 @@ bool Compilation::processCommandLine(int argc, char** argv) {
 
 bool Compilation::run() {
   if (_terminated) return false;
-  _rootScope = _arena.make<a_scope>();
-  _rootScope->kind = sk_root;
+  if (_options.useClassFiles) openClassPath();
+  if (_terminated) return false;
   for (const std::string& path : _sourceNames) {
     _currentFile = path;
     if (!analyseSource(path)) return false;
   }
+  TypeResolver resolver(_builder, _bound, _loader.get());
+  resolver.resolveAll();
+  _builder.setArraySuperclass(resolver.findBinary("java/lang/Object"));
   return !_terminated;
+}
+
+void Compilation::openClassPath() {
+  _classPath = std::make_unique<ClassPath>(ClassPath::open(ClassPathEnvironment::fromProcess()));
+  if (_classPath->jdkStatus() != JdkStatus::Found) {
+    std::string detail = _classPath->jdkDetail();
+    if (detail.empty()) detail = "set JAVA_HOME or put javac on PATH";
+    report(kError, MessageId::JdkNotFound, nullptr, 0, {FillIn{'s', ascii(detail)}});
+  }
+  ClassLoader::Hooks hooks;
+  hooks.addUnit = [this](a_compilation_unit* unit) { appendUnit(unit); };
+  hooks.loadSource = [this](const std::string& path, std::string_view binaryName) {
+    return loadSourceOnDemand(path, binaryName);
+  };
+  hooks.reportBrokenClass = [this](const std::string& path, const std::string& reason) {
+    report(kError, MessageId::BrokenClassFile, nullptr, 0, {fileFillIn(path), FillIn{'s', ascii(reason)}});
+  };
+  _loader = std::make_unique<ClassLoader>(_builder, *_classPath, std::move(hooks));
+}
+
+// A source file found on the class path for a type the sources use: it is
+// analysed like the files of the command line, and its unit recorded.
+a_reference_type* Compilation::loadSourceOnDemand(const std::string& path, std::string_view binaryName) {
+  if (_terminated) return nullptr;
+  const std::size_t before = _bound.types.size();
+  const std::string saved = _currentFile;
+  _currentFile = path;
+  analyseSource(path);
+  _currentFile = saved;
+  for (std::size_t i = before; i < _bound.types.size(); ++i) {
+    const a_reference_type* t = _bound.types[i].type;
+    if (t->binary_name != nullptr && binaryName == t->binary_name) return _bound.types[i].type;
+  }
+  return nullptr;
 }
 
 bool Compilation::analyseSource(const std::string& path) {
@@ -62,7 +124,8 @@ bool Compilation::analyseSource(const std::string& path) {
     report(kCatastrophe, id, nullptr, 0, {fileFillIn(path)});
     return false;
   }
-  newSourceUnit(file);
+  LineRange lines;
+  a_compilation_unit* unit = newSourceUnit(file, &lines);
   if (file.invalidUtf8()) {
     // Reported whatever the warning option: the text may not read as meant.
     const Options saved = _options;
@@ -73,7 +136,22 @@ bool Compilation::analyseSource(const std::string& path) {
   LexDiagnosticList lexErrors;
   const std::vector<Token> tokens = lexAll(file, lexErrors);
   reportLexicalErrors(file, lexErrors.items());
+  if (_terminated) return false;
+  parseAndBind(file, unit, lines, tokens);
   return !_terminated;
+}
+
+void Compilation::parseAndBind(const SourceFile& file, a_compilation_unit* unit, const LineRange& lines,
+                               const std::vector<Token>& tokens) {
+  ParseDiagnosticList syntaxErrors;
+  Parser parser(file, tokens, _arena, syntaxErrors);
+  const ast::CompilationUnit* tree = parser.parseCompilationUnit();
+  for (const ParseDiagnostic& e : syntaxErrors.items()) {
+    const bool more = e.atEndOfFile ? reportAtEnd(kError, e.id, file, e.fillIns)
+                                    : report(kError, e.id, &file, e.offset, e.fillIns);
+    if (!more) return;
+  }
+  DeclarationBinder(_builder, _bound, file, lines.firstSequence, unit).bind(*tree);
 }
 
 void Compilation::reportLexicalErrors(const SourceFile& file, const std::vector<LexDiagnostic>& errors) {
@@ -83,29 +161,16 @@ void Compilation::reportLexicalErrors(const SourceFile& file, const std::vector<
   }
 }
 
-a_compilation_unit* Compilation::newSourceUnit(const SourceFile& file) {
+a_compilation_unit* Compilation::newSourceUnit(const SourceFile& file, LineRange* lines) {
   const LineRange range = _lines.add(file.lineCount());
+  *lines = range;
   auto* unit = _arena.make<a_compilation_unit>();
   unit->file_name = copyText(file.path());
   unit->kind = cuk_java_source;
   unit->line_xref_index = static_cast<int>(_xref.size());
   _xref.push_back(a_line_number_xref_entry{range.firstSequence, range.lastSequence, unit});
-  auto* scope = _arena.make<a_scope>();
-  scope->kind = sk_compilation_unit;
-  scope->parent = _rootScope;
-  if (_rootScope->last_child == nullptr) {
-    _rootScope->first_child = scope;
-  } else {
-    _rootScope->last_child->next_sibling = scope;
-  }
-  _rootScope->last_child = scope;
-  unit->scope = scope;
-  if (_lastUnit == nullptr) {
-    _firstUnit = unit;
-  } else {
-    _lastUnit->next = unit;
-  }
-  _lastUnit = unit;
+  unit->scope = _builder.newScope(sk_compilation_unit, nullptr, _builder.root());
+  appendUnit(unit);
   return unit;
 }
 

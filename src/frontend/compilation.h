@@ -5,12 +5,15 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "frontend/arena.h"
+#include "frontend/declaration_binder.h"
 #include "frontend/diagnostic.h"
 #include "frontend/model.h"
+#include "frontend/model_builder.h"
 #include "frontend/source.h"
 
 namespace frontend {
@@ -26,7 +29,8 @@ class Compilation {
   // Errors after which the compilation ends.
   static constexpr int kErrorLimit = 100;
 
-  Compilation() = default;
+  Compilation();
+  ~Compilation();
   Compilation(const Compilation&) = delete;
   Compilation& operator=(const Compilation&) = delete;
 
@@ -60,7 +64,12 @@ class Compilation {
 
  private:
   bool analyseSource(const std::string& path);
-  a_compilation_unit* newSourceUnit(const SourceFile& file);
+  void openClassPath();
+  a_reference_type* loadSourceOnDemand(const std::string& path, std::string_view binaryName);
+  a_compilation_unit* newSourceUnit(const SourceFile& file, LineRange* lines);
+  void parseAndBind(const SourceFile& file, a_compilation_unit* unit, const LineRange& lines,
+                    const std::vector<struct Token>& tokens);
+  void appendUnit(a_compilation_unit* unit);
   void reportLexicalErrors(const SourceFile& file, const std::vector<struct LexDiagnostic>& errors);
   void terminate();
   Diagnostic makeDiagnostic(Severity severity, MessageId id, const SourceFile* file, std::uint32_t offset,
@@ -72,7 +81,10 @@ class Compilation {
   LineSequence _lines;
   std::vector<a_line_number_xref_entry> _xref;
   Arena _arena;
-  a_scope* _rootScope = nullptr;
+  ModelBuilder _builder{_arena};
+  BindingResults _bound;
+  std::unique_ptr<class ClassPath> _classPath;
+  std::unique_ptr<class ClassLoader> _loader;
   a_compilation_unit* _firstUnit = nullptr;
   a_compilation_unit* _lastUnit = nullptr;
   int _errors = 0;

@@ -266,3 +266,240 @@ struct a_type_reference {
   unsigned int written_name_length = 0;
   unsigned int position = 0;
 };
+
+// ---- statements -------------------------------------------------------------
+
+enum a_statement_kind : unsigned char {
+  stmk_error = 0,
+  stmk_block = 1,
+  stmk_declaration = 2,
+  stmk_empty = 3,
+  stmk_expression = 4,
+  stmk_if = 5,
+  stmk_switch = 6,
+  stmk_while = 7,
+  stmk_do = 8,
+  stmk_for = 9,
+  stmk_break = 10,
+  stmk_continue = 11,
+  stmk_return = 12,
+  stmk_throw = 13,
+  stmk_synchronized = 14,
+  stmk_try = 15,
+  stmk_assert = 16,
+  // Extensions, after the last kind of the model.
+  stmk_yield = 17,  // yield in a switch expression: expr is the value
+};
+
+struct a_catch_clause {
+  a_catch_clause* next = nullptr;
+  unsigned int position = 0;
+  a_variable* parameter = nullptr;  // multi-catch: typed by the first alternative
+  a_statement* block = nullptr;
+};
+
+struct a_switch_label {
+  a_switch_label* next = nullptr;
+  an_expr* expr = nullptr;  // the case expression or pattern; absent for default
+  // Extensions.
+  an_expr* guard = nullptr;  // "when" condition of a pattern label
+  bool is_default = false;   // also set for "case null, default"
+};
+
+struct a_switch_block_statement_group {
+  a_switch_block_statement_group* next = nullptr;
+  a_switch_label* labels = nullptr;
+  a_statement* statements = nullptr;
+  bool is_arrow = false;  // extension: "case ... ->"
+};
+
+// One statement; the operand fields used depend on kind.
+struct a_statement {
+  a_statement* next = nullptr;
+  a_statement_kind kind = stmk_error;
+  a_label* labels = nullptr;
+  unsigned int position = 0;
+
+  // block: the first statement and the block's scope (extension).
+  a_statement* statements = nullptr;
+  a_scope* scope = nullptr;
+  // declaration: the variables it declares, first to last through next.
+  a_variable* first_variable = nullptr;
+  a_variable* last_variable = nullptr;
+  // expression statement, condition of if/while/do/for/assert, selector of
+  // switch, lock of synchronized, value of return/throw/yield.
+  an_expr* expr = nullptr;
+  // if: then and else; while/do/for/synchronized: the body.
+  a_statement* then_statement = nullptr;
+  a_statement* else_statement = nullptr;
+  a_statement* body = nullptr;
+  // switch.
+  a_switch_block_statement_group* groups = nullptr;
+  a_statement* body_block = nullptr;
+  // for: init (declaration chain or first expression), first update.
+  bool init_is_statement = false;
+  a_statement* init_statement = nullptr;
+  an_expr* init_expr = nullptr;
+  an_expr* update = nullptr;
+  // break, continue: the referenced label.
+  a_label* label = nullptr;
+  // try.
+  a_statement* try_block = nullptr;
+  a_catch_clause* catches = nullptr;
+  a_statement* finally_block = nullptr;
+  // assert: the detail message.
+  an_expr* detail = nullptr;
+};
+
+// ---- expressions ------------------------------------------------------------
+
+enum an_expr_kind : unsigned char {
+  ek_error = 0,
+  ek_constant = 1,
+  ek_variable = 2,
+  ek_this = 3,
+  ek_super = 4,
+  ek_new = 5,
+  ek_new_array = 6,
+  ek_cast = 7,
+  ek_call = 8,
+  ek_explicit_constructor_invocation = 9,
+  ek_instanceof = 10,
+  ek_operation = 11,
+  ek_class_literal = 12,
+  // Extensions, after the last kind of the model.
+  ek_lambda = 13,
+  ek_method_reference = 14,
+  ek_switch = 15,
+  ek_pattern = 16,
+};
+
+enum an_operator_kind : unsigned char {
+  ok_error = 0,
+  ok_parenthesis = 1,
+  ok_subscript = 2,
+  ok_post_increment = 3,
+  ok_post_decrement = 4,
+  ok_pre_increment = 5,
+  ok_pre_decrement = 6,
+  ok_unary_plus = 7,
+  ok_negate = 8,
+  ok_complement = 9,
+  ok_not = 10,
+  ok_multiply = 11,
+  ok_divide = 12,
+  ok_remainder = 13,
+  ok_add = 14,
+  ok_subtract = 15,
+  ok_string_concat = 16,
+  ok_shift_left = 17,
+  ok_shift_right = 18,
+  ok_unsigned_shift_right = 19,
+  ok_equal = 20,
+  ok_not_equal = 21,
+  ok_greater = 22,
+  ok_less = 23,
+  ok_greater_equal = 24,
+  ok_less_equal = 25,
+  ok_and = 26,
+  ok_or = 27,
+  ok_xor = 28,
+  ok_logical_and = 29,
+  ok_logical_or = 30,
+  ok_conditional = 31,
+  ok_assign = 32,
+  ok_multiply_assign = 33,
+  ok_divide_assign = 34,
+  ok_remainder_assign = 35,
+  ok_add_assign = 36,
+  ok_subtract_assign = 37,
+  ok_string_concat_assign = 38,
+  ok_shift_left_assign = 39,
+  ok_shift_right_assign = 40,
+  ok_unsigned_shift_right_assign = 41,
+  ok_and_assign = 42,
+  ok_or_assign = 43,
+  ok_xor_assign = 44,
+};
+
+enum a_constant_kind : unsigned char {
+  ck_error = 0,
+  ck_integer = 1,
+  ck_floating = 2,
+  ck_boolean = 3,
+  ck_string = 4,
+  ck_null = 5,
+};
+
+struct a_constant {
+  a_constant_kind kind = ck_error;
+  const char16_t* text = nullptr;  // strings: the value; others: the literal as written
+  unsigned int length = 0;
+  // Extensions: the values of the other kinds.
+  long long integer_value = 0;
+  double floating_value = 0;
+  bool boolean_value = false;
+  bool is_char = false;  // a char literal, an integer constant of type char
+};
+
+struct a_variable_initializer {
+  a_variable_initializer* next = nullptr;
+  bool is_array = false;
+  an_expr* expr = nullptr;                      // a plain initializer
+  a_variable_initializer* elements = nullptr;  // an array initializer's first element
+};
+
+// One expression; the operand fields used depend on kind.
+struct an_expr {
+  an_expr* next = nullptr;
+  an_expr_kind kind = ek_error;
+  a_type* type = nullptr;
+  unsigned int position = 0;
+
+  // constant.
+  a_constant* constant = nullptr;
+  an_expr* unfolded = nullptr;
+  // variable; call: the qualifier.
+  a_variable* variable = nullptr;
+  an_expr* object = nullptr;
+  // new, explicit constructor invocation.
+  an_expr* enclosing_object = nullptr;
+  a_type_reference* class_type = nullptr;
+  a_method* constructor = nullptr;
+  an_expr* arguments = nullptr;  // first argument; also of calls
+  a_reference_type* anonymous_class = nullptr;  // extension: new with a class body
+  // new array.
+  a_type_reference* element_type = nullptr;
+  int dimension_count = 0;
+  an_expr* dimensions = nullptr;
+  a_variable_initializer* initializer = nullptr;
+  // cast, instanceof, class literal.
+  a_type_reference* target_type = nullptr;
+  an_expr* operand = nullptr;
+  // call.
+  a_declaration* method = nullptr;
+  // explicit constructor invocation.
+  bool is_super = false;
+  bool is_generated = false;
+  // operation: the operator and the first operand (the others through next).
+  an_operator_kind operator_kind = ok_error;
+  an_expr* operands = nullptr;
+
+  // Extensions.
+  // lambda: its parameters' scope, and a block body or an expression body.
+  a_scope* lambda_scope = nullptr;
+  a_statement* lambda_block = nullptr;
+  an_expr* lambda_expr = nullptr;
+  // method reference: the qualifier (object, or target_type for a type) and
+  // the referenced method or constructor (new).
+  a_declaration* referenced = nullptr;
+  bool references_constructor = false;
+  // switch expression: the selector is operand; the groups and body block.
+  a_switch_block_statement_group* groups = nullptr;
+  a_statement* body_block = nullptr;
+  // pattern: a type pattern's variable, or a record pattern's type and first
+  // component pattern (the others through next); instanceof: its pattern.
+  a_variable* pattern_variable = nullptr;
+  an_expr* subpatterns = nullptr;
+  an_expr* pattern = nullptr;
+};

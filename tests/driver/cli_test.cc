@@ -189,7 +189,11 @@ TEST_F(CommandLine, FrontEndDiagnosticsThroughTheBinary) {
   EXPECT_EQ(r.err, kBanner +
                        "tavlinrun \"Bad.java\", line 2: error #23: unterminated string literal\n"
                        "\tString s = \"open;\n"
-                       "\t           ^\n\n");
+                       "\t           ^\n\n"
+                       // The string ends with its line, so the declaration lacks its ';'.
+                       "tavlinrun \"Bad.java\", line 3: error #40: expected ';' but found '}'\n"
+                       "}\n"
+                       "^\n\n");
 
   // A directory named as a source file cannot be read: the compilation ends.
   work_.mkdir("Dir.java");
@@ -199,6 +203,42 @@ TEST_F(CommandLine, FrontEndDiagnosticsThroughTheBinary) {
                        "tavlinrun catastrophic error #10: source file \"Dir.java\" is a directory\n"
                        "1 error detected in the compilation of \"Dir.java\".\n"
                        "Compilation terminated.\n");
+}
+
+TEST_F(CommandLine, ClassesNamedOnTheCommandLineMustBeFound) {
+  work_.write("shop/Shop.java", "package shop;\npublic class Shop {\n  static class Till {}\n}\ninterface Priced {}\n");
+  work_.write("shop/Stock.java", "package shop;\nenum Stock { IN, OUT }\nrecord Item(String name) {}\n");
+  struct Row {
+    std::vector<std::string> args;
+    int status;
+  };
+  const std::vector<Row> rows = {
+      {{"shop/Shop.java", "shop/Stock.java", "-odir", "out"}, 0},
+      {{"shop/Shop.java", "-tc", "Shop"}, 0},
+      {{"shop/Shop.java", "-tc", "Priced"}, 0},           // every top-level type counts
+      {{"shop/Shop.java", "shop/Stock.java", "-sc", "Stock", "Item"}, 0},
+      {{"shop/Shop.java", "-tc", "Till"}, 1},             // a member class is not recorded
+      {{"shop/Shop.java", "-tc", "Stock"}, 1},            // declared in a file not analysed
+      {{"shop/Shop.java", "-tc", "Shop", "-sc", "Priced"}, 1},  // one file, both roles
+  };
+  for (const Row& row : rows) {
+    const auto r = run(row.args);
+    EXPECT_EQ(r.status, row.status) << row.args.back();
+    EXPECT_EQ(r.err, kBanner + (row.status == 0 ? "" : kUsage)) << row.args.back();
+  }
+}
+
+TEST_F(CommandLine, SyntaxErrorsShowTheLineAndACaret) {
+  work_.write("Broken.java", "class Broken {\n    int x = 1\n    int y;\n    void m( {\n}\n");
+  const auto r = run({"Broken.java"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err.rfind(kBanner +
+                            "tavlinrun \"Broken.java\", line 3: error #40: expected ';' but found 'int'\n"
+                            "    int y;\n"
+                            "    ^\n\n",
+                        0),
+            0u)
+      << r.err;
 }
 
 TEST_F(CommandLine, ErrorLimitEndsTheCompilation) {

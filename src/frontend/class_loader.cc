@@ -1,0 +1,269 @@
+// Loading class-file types into the model.
+#include "frontend/class_loader.h"
+
+#include <vector>
+
+#include "frontend/access_flags.h"
+#include "frontend/binary_name.h"
+
+namespace frontend {
+
+// What a loaded type still needs for its members.
+struct ClassLoader::Loaded {
+  ClassFileInfo info;
+};
+
+namespace {
+
+std::u16string_view simpleOf(std::u16string_view binary) {
+  const auto slash = binary.find_last_of(u'/');
+  return slash == std::u16string_view::npos ? binary : binary.substr(slash + 1);
+}
+
+std::u16string dotted(std::string_view package) {
+  std::u16string out;
+  toUtf16(package, out);
+  for (char16_t& c : out) c = c == u'/' ? u'.' : c;
+  return out;
+}
+
+a_type_form formOf(std::uint16_t flags, bool isRecord) {
+  if (isAnnotation(flags)) return tf_annotation;
+  if (isInterface(flags)) return tf_interface;
+  if ((flags & acc::kEnum) != 0) return tf_enum;
+  return isRecord ? tf_record : tf_class;
+}
+
+}  // namespace
+
+ClassLoader::ClassLoader(ModelBuilder& builder, ClassPath& classPath, Hooks hooks)
+    : _builder(builder), _classPath(classPath), _hooks(std::move(hooks)) {}
+
+ClassLoader::~ClassLoader() = default;
+
+bool ClassLoader::packageExists(std::string_view package) { return _classPath.packageExists(package); }
+
+a_reference_type* ClassLoader::load(std::string_view binaryName) {
+  const std::string key(binaryName);
+  if (auto it = _types.find(key); it != _types.end()) return it->second;
+  _types.emplace(key, nullptr);  // also stops a cycle through a broken superclass chain
+  if (!isSafeBinaryName(binaryName)) return nullptr;
+  const ClassLookup lookup = _classPath.find(binaryName);
+  a_reference_type* type = nullptr;
+  if (lookup.status == LookupStatus::Found && lookup.kind == FoundKind::SourceFile) {
+    type = _hooks.loadSource ? _hooks.loadSource(lookup.sourcePath, binaryName) : nullptr;
+  } else if (lookup.status == LookupStatus::Found) {
+    type = define(binaryName, lookup);
+  } else if (lookup.status == LookupStatus::Error && _hooks.reportBrokenClass) {
+    _hooks.reportBrokenClass(lookup.relativePath, lookup.error);
+  }
+  _types[key] = type;
+  return type;
+}
+
+a_reference_type* ClassLoader::define(std::string_view binaryName, const ClassLookup& lookup) {
+  auto loaded = std::make_unique<Loaded>();
+  ClassFileInfo& info = loaded->info;
+  const ClassFileStatus status = ClassFile::parse(lookup.bytes.view(), info);
+  if (!status.ok()) {
+    if (_hooks.reportBrokenClass) {
+      _hooks.reportBrokenClass(lookup.relativePath, std::string(classFileErrorText(status.error)) + " at byte " +
+                                                        std::to_string(status.offset));
+    }
+    return nullptr;
+  }
+  if (info.isModuleInfo() || info.isPackageInfo() || toUtf8(info.thisClass) != binaryName) return nullptr;
+
+  auto* unit = _builder.arena().make<a_compilation_unit>();
+  unit->kind = cuk_class_file;
+  unit->file_name = _builder.text(lookup.relativePath);
+  if (_hooks.addUnit) _hooks.addUnit(unit);
+
+  auto* t = _builder.arena().make<a_reference_type>();
+  const InnerClassInfo* own = info.ownInnerClassEntry();
+  t->kind = isInterface(info.accessFlags) ? dk_interface : dk_class;
+  t->form = formOf(info.accessFlags, info.isRecord());
+  const std::u16string simple(own != nullptr ? std::u16string_view(own->innerName) : simpleOf(info.thisClass));
+  t->name = _builder.name(simple);
+  t->name_length = static_cast<unsigned int>(simple.size());
+  t->modifiers = info.modelModifiers();
+  t->binary_name = _builder.text(binaryName);
+  t->compilation_unit = unit;
+  t->is_anonymous = own != nullptr && own->innerName.empty();
+  t->is_local = own != nullptr && own->outerClass.empty() && !own->innerName.empty();
+  a_reference_type* outer = nullptr;
+  if (own != nullptr && !own->outerClass.empty()) outer = load(toUtf8(own->outerClass));
+  t->is_top_level = own == nullptr || (t->modifiers & MOD_STATIC) != 0 ||
+                    (outer != nullptr && outer->kind == dk_interface);
+  _builder.typeOf(t);
+  _types[std::string(binaryName)] = t;
+
+  if (outer != nullptr) {
+    // A member type lives in its outer type's member scope.
+    ensureMembers(outer);
+    if (t->scope == nullptr && outer->members != nullptr) ModelBuilder::addDeclaration(outer->members, t);
+  }
+  if (t->scope == nullptr) t->scope = _builder.package(dotted(packageOf(binaryName)))->package_scope;
+
+  if (!info.superClass.empty()) {
+    t->superclass = _builder.arena().make<a_class_reference>();
+    t->superclass->reference_type = loadOrPlaceholder(info.superClass);
+  }
+  a_class_reference* last = nullptr;
+  for (const std::u16string& name : info.interfaces) {
+    auto* ref = _builder.arena().make<a_class_reference>();
+    ref->reference_type = loadOrPlaceholder(name);
+    (last == nullptr ? t->interfaces : last->next) = ref;
+    last = ref;
+  }
+  _pending.emplace(t, std::move(loaded));
+  return t;
+}
+
+void ClassLoader::ensureMembers(a_reference_type* type) {
+  auto it = _pending.find(type);
+  if (it == _pending.end()) return;
+  std::unique_ptr<Loaded> loaded = std::move(it->second);
+  _pending.erase(it);
+  type->members = _builder.newScope(sk_reference_type, type, _builder.root());
+  addFields(type, loaded->info);
+  addMethods(type, loaded->info);
+  addMemberTypes(type, loaded->info);
+}
+
+void ClassLoader::addFields(a_reference_type* type, const ClassFileInfo& info) {
+  for (const FieldInfo& field : info.fields) {
+    if (field.isSynthetic()) continue;
+    FieldType fieldType;
+    if (!parseFieldDescriptor(field.descriptor, fieldType)) continue;
+    auto* v = _builder.arena().make<a_variable>();
+    v->kind = dk_variable;
+    v->name = _builder.name(field.name);
+    v->name_length = static_cast<unsigned int>(field.name.size());
+    v->modifiers = modelModifiersForField(field.accessFlags);
+    v->type = _builder.reference(typeOf(fieldType));
+    v->is_field = true;
+    v->is_enum_constant = (field.accessFlags & acc::kEnum) != 0;
+    ModelBuilder::addDeclaration(type->members, v);
+  }
+}
+
+void ClassLoader::addMethods(a_reference_type* type, const ClassFileInfo& info) {
+  for (const MethodInfo& method : info.methods) {
+    if (!method.isMember()) continue;
+    MethodDescriptor descriptor;
+    if (!parseMethodDescriptor(method.descriptor, descriptor)) continue;
+    auto* m = _builder.arena().make<a_method>();
+    m->kind = dk_method;
+    m->is_constructor = method.isConstructor();
+    if (m->is_constructor) {
+      m->name = type->name;
+      m->name_length = type->name_length;
+    } else {
+      m->name = _builder.name(method.name);
+      m->name_length = static_cast<unsigned int>(method.name.size());
+    }
+    m->modifiers = modelModifiersForMethod(method.accessFlags, info.majorVersion);
+    m->is_varargs = method.isVarargs();
+    m->is_default = type->kind == dk_interface && method.hasCode && (m->modifiers & (MOD_STATIC | MOD_PRIVATE)) == 0;
+    ModelBuilder::addDeclaration(type->members, m);
+    m->parameters = _builder.newScope(sk_method, m, type->members);
+
+    // The descriptor of a constructor may start with parameters the compiler
+    // added (the outer instance, an enum's name and ordinal); the generic
+    // signature leaves them out, so it tells how many are the source's.
+    std::size_t skip = 0;
+    if (method.signature.has_value()) {
+      MethodSignature signature;
+      if (parseMethodSignature(*method.signature, signature) &&
+          signature.parameters.size() < descriptor.parameters.size()) {
+        skip = descriptor.parameters.size() - signature.parameters.size();
+      }
+    } else if (m->is_constructor && !type->is_top_level && !descriptor.parameters.empty()) {
+      skip = 1;  // an inner class's constructor takes its outer instance first
+    }
+    const std::size_t named = method.parameters.has_value() ? method.parameters->size() : 0;
+    for (std::size_t i = skip; i < descriptor.parameters.size(); ++i) {
+      auto* p = _builder.arena().make<a_variable>();
+      p->kind = dk_variable;
+      p->is_parameter = true;
+      p->type = _builder.reference(typeOf(descriptor.parameters[i]));
+      const std::size_t nameIndex = named == descriptor.parameters.size() ? i : i - skip;
+      if (nameIndex < named && !(*method.parameters)[nameIndex].name.empty()) {
+        const std::u16string& name = (*method.parameters)[nameIndex].name;
+        p->name = _builder.name(name);
+        p->name_length = static_cast<unsigned int>(name.size());
+      }
+      ModelBuilder::addDeclaration(m->parameters, p);
+    }
+    if (!m->is_constructor) m->result_type = _builder.reference(typeOf(descriptor.result));
+    a_class_reference* last = nullptr;
+    for (const std::u16string& thrown : method.exceptions) {
+      auto* ref = _builder.arena().make<a_class_reference>();
+      ref->reference_type = loadOrPlaceholder(thrown);
+      (last == nullptr ? m->throws : last->next) = ref;
+      last = ref;
+    }
+  }
+}
+
+void ClassLoader::addMemberTypes(a_reference_type*, const ClassFileInfo& info) {
+  for (const InnerClassInfo& inner : info.innerClasses) {
+    if (inner.outerClass != info.thisClass || inner.innerName.empty()) continue;
+    if (isSynthetic(inner.accessFlags)) continue;
+    load(toUtf8(inner.innerClass));  // adds itself to the members
+  }
+}
+
+a_type* ClassLoader::typeOf(const FieldType& type) {
+  a_type* t = nullptr;
+  if (type.kind == FieldType::Kind::Class) {
+    t = classType(type.className);
+  } else {
+    switch (type.base) {
+      case BaseType::Byte: t = _builder.basicType(tk_byte); break;
+      case BaseType::Char: t = _builder.basicType(tk_char); break;
+      case BaseType::Double: t = _builder.basicType(tk_double); break;
+      case BaseType::Float: t = _builder.basicType(tk_float); break;
+      case BaseType::Int: t = _builder.basicType(tk_int); break;
+      case BaseType::Long: t = _builder.basicType(tk_long); break;
+      case BaseType::Short: t = _builder.basicType(tk_short); break;
+      case BaseType::Boolean: t = _builder.basicType(tk_boolean); break;
+      case BaseType::Void: t = _builder.basicType(tk_void); break;
+    }
+  }
+  for (int i = 0; i < type.dimensions; ++i) t = _builder.arrayOf(t, load("java/lang/Object"));
+  return t;
+}
+
+a_type* ClassLoader::classType(std::u16string_view internalName) {
+  return _builder.typeOf(loadOrPlaceholder(internalName));
+}
+
+a_reference_type* ClassLoader::loadOrPlaceholder(std::u16string_view internalName) {
+  const std::string binary = toUtf8(internalName);
+  if (a_reference_type* t = load(binary)) return t;
+  return placeholder(binary);
+}
+
+a_reference_type* ClassLoader::placeholder(std::string_view binaryName) {
+  const std::string key(binaryName);
+  if (auto it = _placeholders.find(key); it != _placeholders.end()) return it->second;
+  auto* t = _builder.arena().make<a_reference_type>();
+  t->kind = dk_class;
+  t->is_error = true;
+  t->is_top_level = true;
+  t->modifiers = MOD_PUBLIC;
+  std::u16string name;
+  toUtf16(simpleNameOf(binaryName), name);
+  t->name = _builder.name(name);
+  t->name_length = static_cast<unsigned int>(name.size());
+  t->binary_name = _builder.text(binaryName);
+  t->members = _builder.newScope(sk_reference_type, t, _builder.root());
+  t->scope = _builder.package(dotted(packageOf(binaryName)))->package_scope;
+  _builder.typeOf(t);
+  _placeholders.emplace(key, t);
+  return t;
+}
+
+}  // namespace frontend

@@ -1,0 +1,70 @@
+// Types read from the class path into the program model. A type is loaded
+// by binary name the first time something needs it: its unit (kind class
+// file, named after the class file's path in its entry), its name, flags,
+// superclass and interfaces. Its members are read from the class file only
+// when ensureMembers is called, in the class file's order of fields and
+// methods, followed by its member types. Synthetic and bridge methods and
+// <clinit> are not members; <init> is a constructor named after its class.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "frontend/classfile.h"
+#include "frontend/classpath.h"
+#include "frontend/descriptor.h"
+#include "frontend/model_builder.h"
+
+namespace frontend {
+
+class ClassLoader {
+ public:
+  // Hooks into the compilation: append a unit; parse an on-demand source
+  // file and return the type of that binary name it declares (or null);
+  // report a class file that cannot be read.
+  struct Hooks {
+    std::function<void(a_compilation_unit*)> addUnit;
+    std::function<a_reference_type*(const std::string& sourcePath, std::string_view binaryName)> loadSource;
+    std::function<void(const std::string& path, const std::string& reason)> reportBrokenClass;
+  };
+
+  ClassLoader(ModelBuilder& builder, ClassPath& classPath, Hooks hooks);
+  ~ClassLoader();
+  ClassLoader(const ClassLoader&) = delete;
+  ClassLoader& operator=(const ClassLoader&) = delete;
+
+  // The type of binaryName ("java/util/Map$Entry") from the class path,
+  // loaded once; null when no entry has it (remembered too).
+  a_reference_type* load(std::string_view binaryName);
+  // Reads the members of a type loaded from a class file, once. Does nothing
+  // for other types.
+  void ensureMembers(a_reference_type* type);
+  // Whether some class-path entry has classes in that package ("java/util").
+  bool packageExists(std::string_view package);
+  // The class path searched.
+  ClassPath& classPath() { return _classPath; }
+
+ private:
+  struct Loaded;
+
+  a_reference_type* define(std::string_view binaryName, const ClassLookup& lookup);
+  a_type* typeOf(const FieldType& type);
+  a_type* classType(std::u16string_view internalName);
+  a_reference_type* loadOrPlaceholder(std::u16string_view internalName);
+  a_reference_type* placeholder(std::string_view binaryName);
+  void addFields(a_reference_type* type, const ClassFileInfo& info);
+  void addMethods(a_reference_type* type, const ClassFileInfo& info);
+  void addMemberTypes(a_reference_type* type, const ClassFileInfo& info);
+
+  ModelBuilder& _builder;
+  ClassPath& _classPath;
+  Hooks _hooks;
+  std::unordered_map<std::string, a_reference_type*> _types;  // null: known absent
+  std::unordered_map<const a_reference_type*, std::unique_ptr<Loaded>> _pending;  // members not read yet
+  std::unordered_map<std::string, a_reference_type*> _placeholders;
+};
+
+}  // namespace frontend

@@ -1,0 +1,160 @@
+// Interned names, packages, scopes and types of the program model.
+#include "frontend/model_builder.h"
+
+#include <cstring>
+
+namespace frontend {
+
+namespace {
+
+constexpr char16_t kLength[] = u"length";
+constexpr char16_t kClone[] = u"clone";
+
+}  // namespace
+
+ModelBuilder::ModelBuilder(Arena& arena) : _arena(arena), _root(arena.make<a_scope>()) { _root->kind = sk_root; }
+
+const char16_t* ModelBuilder::name(std::u16string_view text) {
+  if (text.empty()) return nullptr;
+  auto* out = static_cast<char16_t*>(_arena.allocate(text.size() * sizeof(char16_t), alignof(char16_t)));
+  std::memcpy(out, text.data(), text.size() * sizeof(char16_t));
+  return out;
+}
+
+const char* ModelBuilder::text(std::string_view text) {
+  char* out = static_cast<char*>(_arena.allocate(text.size() + 1, 1));
+  std::memcpy(out, text.data(), text.size());
+  out[text.size()] = '\0';
+  return out;
+}
+
+a_package* ModelBuilder::package(std::u16string_view dottedName) {
+  const std::u16string key(dottedName);
+  auto it = _packages.find(key);
+  if (it != _packages.end()) return it->second;
+  auto* p = _arena.make<a_package>();
+  p->kind = dk_package;
+  p->name = name(dottedName);
+  p->name_length = static_cast<unsigned int>(dottedName.size());
+  p->package_scope = newScope(sk_package, p, _root);
+  _packages.emplace(key, p);
+  return p;
+}
+
+a_package* ModelBuilder::findPackage(std::u16string_view dottedName) const {
+  auto it = _packages.find(std::u16string(dottedName));
+  return it == _packages.end() ? nullptr : it->second;
+}
+
+a_scope* ModelBuilder::newScope(a_scope_kind kind, a_declaration* owner, a_scope* parent) {
+  auto* s = _arena.make<a_scope>();
+  s->kind = kind;
+  s->declaration = owner;
+  s->parent = parent;
+  if (parent != nullptr) {
+    if (parent->last_child == nullptr) {
+      parent->first_child = s;
+    } else {
+      parent->last_child->next_sibling = s;
+    }
+    parent->last_child = s;
+  }
+  return s;
+}
+
+void ModelBuilder::addDeclaration(a_scope* scope, a_declaration* d) {
+  d->scope = scope;
+  d->next = nullptr;
+  if (scope->last_declaration == nullptr) {
+    scope->declarations = d;
+  } else {
+    scope->last_declaration->next = d;
+  }
+  scope->last_declaration = d;
+}
+
+a_type* ModelBuilder::basicType(a_type_kind kind) {
+  if (kind > tk_null || kind == tk_class || kind == tk_interface || kind == tk_array) kind = tk_error;
+  if (_basic[kind] == nullptr) {
+    _basic[kind] = _arena.make<a_type>();
+    _basic[kind]->kind = kind;
+  }
+  return _basic[kind];
+}
+
+a_type* ModelBuilder::typeOf(a_reference_type* declaration) {
+  if (declaration->type == nullptr) {
+    auto* t = _arena.make<a_type>();
+    t->kind = declaration->kind == dk_interface ? tk_interface : declaration->kind == dk_array ? tk_array : tk_class;
+    t->declaration = declaration;
+    declaration->type = t;
+  }
+  return declaration->type;
+}
+
+a_type* ModelBuilder::arrayOf(a_type* element, a_reference_type* objectClass) {
+  auto it = _arrays.find(element);
+  if (it != _arrays.end()) return it->second;
+  if (_arrayUnit == nullptr) {
+    _arrayUnit = _arena.make<a_compilation_unit>();
+    _arrayUnit->kind = cuk_array_types;
+    if (_unitSink != nullptr) _unitSink(_unitSinkContext, _arrayUnit);
+  }
+  auto* array = _arena.make<a_reference_type>();
+  array->kind = dk_array;
+  array->modifiers = MOD_PUBLIC | MOD_FINAL;
+  array->is_top_level = true;
+  array->form = tf_array;
+  array->element_type = element;
+  array->compilation_unit = _arrayUnit;
+  if (objectClass == nullptr) objectClass = _arraySuperclass;
+  if (objectClass != nullptr) {
+    auto* super = _arena.make<a_class_reference>();
+    super->reference_type = objectClass;
+    array->superclass = super;
+  }
+  array->members = newScope(sk_reference_type, array, _root);
+
+  auto* length = _arena.make<a_variable>();
+  length->kind = dk_variable;
+  length->name = kLength;
+  length->name_length = 6;
+  length->modifiers = MOD_PUBLIC | MOD_FINAL;
+  length->type = reference(basicType(tk_int));
+  length->is_field = true;
+  addDeclaration(array->members, length);
+
+  auto* clone = _arena.make<a_method>();
+  clone->kind = dk_method;
+  clone->name = kClone;
+  clone->name_length = 5;
+  clone->modifiers = MOD_PUBLIC;
+  clone->is_implicit = true;
+  clone->parameters = newScope(sk_method, clone, array->members);
+  addDeclaration(array->members, clone);
+
+  a_type* type = typeOf(array);
+  clone->result_type = reference(type);
+  _arrays.emplace(element, type);
+  return type;
+}
+
+void ModelBuilder::setArraySuperclass(a_reference_type* object) {
+  if (object == nullptr) return;
+  _arraySuperclass = object;
+  for (auto& [element, array] : _arrays) {
+    a_reference_type* declaration = array->declaration;
+    if (declaration->superclass != nullptr) continue;
+    declaration->superclass = _arena.make<a_class_reference>();
+    declaration->superclass->reference_type = object;
+  }
+}
+
+a_type_reference* ModelBuilder::reference(a_type* type, unsigned int position) {
+  auto* r = _arena.make<a_type_reference>();
+  r->type = type;
+  r->position = position;
+  return r;
+}
+
+}  // namespace frontend

@@ -1,0 +1,76 @@
+// Building blocks of the program model shared by the source binder and the
+// class-file loader: interned names, packages with their scopes, scopes and
+// their declaration lists, the types of primitives, classes and arrays.
+// Everything lives in the compilation's arena.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "frontend/arena.h"
+#include "frontend/model.h"
+
+namespace frontend {
+
+class ModelBuilder {
+ public:
+  explicit ModelBuilder(Arena& arena);
+  ModelBuilder(const ModelBuilder&) = delete;
+  ModelBuilder& operator=(const ModelBuilder&) = delete;
+
+  Arena& arena() { return _arena; }
+  // The root scope, parent of every unit and package scope.
+  a_scope* root() const { return _root; }
+
+  // A copy of text in the arena (null for empty text).
+  const char16_t* name(std::u16string_view text);
+  // A NUL-terminated copy of text in the arena.
+  const char* text(std::string_view text);
+
+  // The package of that dotted name, made with its package scope on first
+  // use. The unnamed package ("") has no name.
+  a_package* package(std::u16string_view dottedName);
+  // The package of that name if it was made, else null.
+  a_package* findPackage(std::u16string_view dottedName) const;
+
+  // A new scope of kind, owned by owner (may be null), appended to parent's children.
+  a_scope* newScope(a_scope_kind kind, a_declaration* owner, a_scope* parent);
+  // Appends d to scope's declarations and makes scope its scope.
+  static void addDeclaration(a_scope* scope, a_declaration* d);
+
+  // The one type record of a primitive kind, void, null or error.
+  a_type* basicType(a_type_kind kind);
+  // The class or interface type of a reference type (made once).
+  a_type* typeOf(a_reference_type* declaration);
+  // The array type whose elements are of type element (made once per element
+  // type), held by the unit of array types. Its superclass is objectClass when given.
+  a_type* arrayOf(a_type* element, a_reference_type* objectClass);
+  // The unit that holds the array types, made with the first array type.
+  a_compilation_unit* arrayUnit() const { return _arrayUnit; }
+  // Called with each unit the builder makes itself, to chain it in creation order.
+  void setUnitSink(void (*sink)(void* context, a_compilation_unit* unit), void* context) {
+    _unitSink = sink;
+    _unitSinkContext = context;
+  }
+
+  // Gives every array type without a superclass, and every later one made
+  // without, the class object (java.lang.Object) as superclass.
+  void setArraySuperclass(a_reference_type* object);
+
+  // A type reference to type.
+  a_type_reference* reference(a_type* type, unsigned int position = 0);
+
+ private:
+  Arena& _arena;
+  a_scope* _root;
+  a_type* _basic[tk_null + 1] = {};
+  std::unordered_map<std::u16string, a_package*> _packages;
+  std::unordered_map<const a_type*, a_type*> _arrays;
+  a_compilation_unit* _arrayUnit = nullptr;
+  a_reference_type* _arraySuperclass = nullptr;
+  void (*_unitSink)(void*, a_compilation_unit*) = nullptr;
+  void* _unitSinkContext = nullptr;
+};
+
+}  // namespace frontend

@@ -1,0 +1,225 @@
+// Resolution of the class types written in declarations.
+#include "frontend/type_resolver.h"
+
+#include <vector>
+
+#include "frontend/binary_name.h"
+#include "frontend/class_loader.h"
+
+namespace frontend {
+
+namespace {
+
+std::u16string_view nameOf(const a_declaration* d) {
+  return d->name == nullptr ? std::u16string_view() : std::u16string_view(d->name, d->name_length);
+}
+
+bool isType(const a_declaration* d) { return d->kind == dk_class || d->kind == dk_interface; }
+
+// The compilation unit a scope belongs to, found through its owners.
+const a_compilation_unit* unitOf(a_scope* scope) {
+  for (a_scope* s = scope; s != nullptr; s = s->parent) {
+    if (s->kind == sk_reference_type && s->declaration != nullptr) {
+      return static_cast<a_reference_type*>(s->declaration)->compilation_unit;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TypeResolver::TypeResolver(ModelBuilder& builder, BindingResults& results, ClassLoader* loader)
+    : _builder(builder), _results(results), _loader(loader) {
+  indexNewTypes();
+}
+
+// Source types bound since the last call (on-demand sources add some).
+void TypeResolver::indexNewTypes() {
+  for (; _indexed < _results.types.size(); ++_indexed) {
+    const BoundType& bound = _results.types[_indexed];
+    if (bound.type->binary_name != nullptr) _byBinaryName.emplace(bound.type->binary_name, bound.type);
+  }
+}
+
+a_reference_type* TypeResolver::findBinary(std::string_view binaryName) {
+  indexNewTypes();
+  auto it = _byBinaryName.find(std::string(binaryName));
+  if (it != _byBinaryName.end()) return it->second;
+  a_reference_type* loaded = _loader != nullptr ? _loader->load(binaryName) : nullptr;
+  indexNewTypes();
+  return loaded;
+}
+
+a_reference_type* TypeResolver::findQualified(const std::vector<std::u16string_view>& parts) {
+  // The shortest package prefix that holds a top-level type of the next
+  // name; the rest are member types.
+  std::string package;
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    const std::string name = toUtf8(parts[k]);
+    a_reference_type* current = findBinary(package.empty() ? name : package + "/" + name);
+    for (std::size_t i = k + 1; current != nullptr && i < parts.size(); ++i) current = memberType(current, parts[i]);
+    if (current != nullptr) return current;
+    package = package.empty() ? name : package + "/" + name;
+  }
+  return nullptr;
+}
+
+void TypeResolver::resolveAll() {
+  // References may be added while resolving (none are today), so index.
+  for (std::size_t i = 0; i < _results.pendingTypes.size(); ++i) {
+    const PendingTypeReference pending = _results.pendingTypes[i];
+    a_type* type = resolve(pending);
+    if (pending.classReference != nullptr) {
+      pending.classReference->reference_type =
+          type != nullptr && type->declaration != nullptr ? type->declaration : placeholder("");
+    }
+    if (pending.reference != nullptr) wrapArrays(type, pending.extraDimensions, pending.reference);
+  }
+}
+
+a_type* TypeResolver::wrapArrays(a_type* type, std::uint32_t dimensions, a_type_reference* ref) {
+  if (dimensions == 0) {
+    ref->type = type;
+    return type;
+  }
+  a_type* element = ref->element != nullptr ? wrapArrays(type, dimensions - 1, ref->element) : type;
+  ref->type = _builder.arrayOf(element, findBinary("java/lang/Object"));
+  return ref->type;
+}
+
+a_type* TypeResolver::resolve(const PendingTypeReference& pending) {
+  a_reference_type* found = nullptr;
+  if (pending.syntax == nullptr) {
+    found = findBinary(pending.binaryName);
+    if (found == nullptr) found = placeholder(pending.binaryName);
+  } else if (const auto* classType = pending.syntax->as<ast::ClassType>()) {
+    found = resolveClassType(*classType, pending.context, *pending.file);
+    if (found == nullptr) {
+      std::string written;
+      for (const ast::TypeSegment& segment : classType->segments) {
+        if (!written.empty()) written += '/';
+        written += toUtf8(segment.name.in(pending.file->text()));
+      }
+      found = placeholder(written);
+    }
+  } else if (pending.syntax->as<ast::PrimitiveType>() != nullptr) {
+    return nullptr;
+  } else {
+    return _builder.basicType(tk_error);
+  }
+  return _builder.typeOf(found);
+}
+
+a_reference_type* TypeResolver::resolveClassType(const ast::ClassType& type, a_scope* context, const SourceFile& file) {
+  if (type.segments.empty()) return nullptr;
+  const std::u16string_view text = file.text();
+  a_reference_type* current = findSimple(type.segments.front().name.in(text), context);
+  if (current == nullptr) {
+    // A qualified name: a package, then a type.
+    std::vector<std::u16string_view> parts;
+    for (const ast::TypeSegment& segment : type.segments) parts.push_back(segment.name.in(text));
+    return findQualified(parts);
+  }
+  for (std::size_t next = 1; current != nullptr && next < type.segments.size(); ++next) {
+    current = memberType(current, type.segments[next].name.in(text));
+  }
+  return current;
+}
+
+a_reference_type* TypeResolver::memberType(const a_reference_type* owner, std::u16string_view name) {
+  int depth = 0;
+  for (a_reference_type* t = const_cast<a_reference_type*>(owner); t != nullptr && depth < 64; ++depth) {
+    if (_loader != nullptr) _loader->ensureMembers(t);
+    if (t->members != nullptr) {
+      for (a_declaration* d = t->members->declarations; d != nullptr; d = d->next) {
+        if (isType(d) && nameOf(d) == name) return static_cast<a_reference_type*>(d);
+      }
+    }
+    // Member types of the superclass are members too.
+    t = t->superclass != nullptr ? t->superclass->reference_type : nullptr;
+  }
+  return nullptr;
+}
+
+a_reference_type* TypeResolver::findSimple(std::u16string_view name, a_scope* context) {
+  // Member types of the enclosing classes, innermost first.
+  for (a_scope* s = context; s != nullptr; s = s->parent) {
+    if (s->kind == sk_reference_type && s->declaration != nullptr) {
+      const auto* owner = static_cast<const a_reference_type*>(s->declaration);
+      if (nameOf(owner) == name && owner->kind != dk_array) return const_cast<a_reference_type*>(owner);
+      if (a_reference_type* member = memberType(owner, name)) return member;
+    }
+  }
+  const a_compilation_unit* unit = unitOf(context);
+  return unit == nullptr ? nullptr : findInUnit(name, unit);
+}
+
+a_reference_type* TypeResolver::findInUnit(std::u16string_view name, const a_compilation_unit* unit) {
+  const std::string simple = toUtf8(name);
+  // The unit's own top-level types.
+  for (a_declaration* d = unit->scope != nullptr ? unit->scope->declarations : nullptr; d != nullptr; d = d->next) {
+    if (isType(d) && nameOf(d) == name) return static_cast<a_reference_type*>(d);
+  }
+  // Single-type imports.
+  for (an_import_declaration* i = unit->imports; i != nullptr; i = i->next) {
+    if (i->on_demand || i->is_module || i->is_static || i->written_name == nullptr) continue;
+    const std::u16string_view written(i->written_name, i->written_name_length);
+    const auto dot = written.find_last_of(u'.');
+    if (written.substr(dot == std::u16string_view::npos ? 0 : dot + 1) != name) continue;
+    std::vector<std::u16string_view> parts;
+    for (std::size_t start = 0;;) {
+      const auto end = written.find(u'.', start);
+      parts.push_back(written.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start));
+      if (end == std::u16string_view::npos) break;
+      start = end + 1;
+    }
+    if (a_reference_type* t = findQualified(parts)) return t;
+  }
+  // The same package.
+  std::string package;
+  if (unit->package != nullptr && unit->package->package != nullptr && unit->package->package->name != nullptr) {
+    const a_package* p = unit->package->package;
+    package = toUtf8({p->name, p->name_length});
+    for (char& c : package) c = c == '.' ? '/' : c;
+  }
+  if (a_reference_type* t = findBinary(package.empty() ? simple : package + "/" + simple)) return t;
+  // On-demand imports (of a package, or of the member types of a type),
+  // then java.lang.
+  for (an_import_declaration* i = unit->imports; i != nullptr; i = i->next) {
+    if (!i->on_demand || i->is_static || i->written_name == nullptr) continue;
+    std::string prefix = toUtf8({i->written_name, i->written_name_length});
+    for (char& c : prefix) c = c == '.' ? '/' : c;
+    if (a_reference_type* t = findBinary(prefix + "/" + simple)) return t;
+    if (a_reference_type* owner = findBinary(prefix)) {
+      if (a_reference_type* t = memberType(owner, name)) return t;
+    }
+  }
+  return findBinary("java/lang/" + simple);
+}
+
+a_reference_type* TypeResolver::placeholder(std::string_view binaryName) {
+  const std::string key(binaryName);
+  auto it = _placeholders.find(key);
+  if (it != _placeholders.end()) return it->second;
+  auto* t = _builder.arena().make<a_reference_type>();
+  t->kind = dk_class;
+  t->is_error = true;
+  t->is_top_level = true;
+  t->modifiers = MOD_PUBLIC;
+  const std::string_view simple = simpleNameOf(binaryName);
+  std::u16string name;
+  toUtf16(simple, name);
+  t->name = _builder.name(name);
+  t->name_length = static_cast<unsigned int>(name.size());
+  t->binary_name = _builder.text(binaryName);
+  t->members = _builder.newScope(sk_reference_type, t, _builder.root());
+  std::u16string package;
+  toUtf16(packageOf(binaryName), package);
+  for (char16_t& c : package) c = c == u'/' ? u'.' : c;
+  t->scope = _builder.package(package)->package_scope;
+  _builder.typeOf(t);
+  _placeholders.emplace(key, t);
+  return t;
+}
+
+}  // namespace frontend

@@ -1,0 +1,61 @@
+// codeGen: the base of the walkers that each produce one Java source file
+// (test case, test harness, stub). It adds to ClassParse the two text
+// sections its subclasses fill while they walk, the comment block that heads
+// every generated file, the J2ME flags read from the run's settings, and the
+// default writing of the file: header, an empty line, the import section, an
+// empty line, the class section.
+#pragma once
+
+#include <ctime>
+#include <functional>
+
+#include "support/file.h"
+#include "support/rstring.h"
+#include "walk/class_parse.h"
+
+class codeGen : public ClassParse {
+ public:
+  // Where _buildHeader takes the local date and time from.
+  using LocalTimeSource = std::function<std::tm()>;
+
+  // Computes the result file name as ClassParse does (renaming an older file
+  // when keepExisting is 1), empties both sections and takes the J2ME and
+  // MIDlet flags from Settings::_testTarget and Settings::_optionMidlet.
+  codeGen(RString sourceFileName, RString outputDirectory, RString resultName, RString resultExtension,
+          short keepExisting);
+  ~codeGen() override;
+
+  // Rebuilds _header: identity lines, the result file name (its backslashes
+  // doubled, in _resultFileName too), the generator line and the local date
+  // and time in asctime's layout, framed by lines of 80 slashes.
+  void _buildHeader();
+  // Writes header, "\n", the import section, "\n" and the class section to
+  // the result file and logs it with the tag "SRC". A file that cannot be
+  // created is reported and nothing else happens; a walker left without a
+  // result file (see ClassParse::hasResultFile) writes nothing.
+  void flushResults() override;
+
+  // Replaces the clock of every later _buildHeader; an empty source restores
+  // the process's local time. For reproducible output in tests.
+  static void setLocalTimeSource(LocalTimeSource source);
+
+ protected:
+  RString _header;
+  RString _importSection;
+  RString _classSection;
+  file _generatedFile;
+  short _isJ2ME = 0;
+  short _isMidlet = 0;
+};
+
+// Replaces every match of the regular expression pattern in text by
+// replacement, with QRegExp semantics (case sensitive, not wildcard); "\1"
+// and the like in replacement refer to the pattern's captures, and with no
+// capturing parentheses the replacement is inserted literally. All three are
+// in the local 8-bit encoding. A null text stays null; a null pattern
+// changes nothing.
+void changeQRString(RString& text, const char* pattern, const char* replacement);
+
+// time in the layout of the standard asctime function, with its final
+// newline: "Thu Jan  5 03:04:05 2006\n".
+RString asctimeText(const std::tm& time);

@@ -1,0 +1,159 @@
+// Output locations of ClassParse: the result file name computed from the
+// walker's four names, the keeping of an older result file under the first
+// free numbered name, the move of a stub's result into its package's
+// subdirectory, and the path operations they use.
+//
+// Two rules keep the user's files safe: an older result file is only ever
+// renamed, never overwritten (when the renaming fails the walker is left
+// without a result file), and a package name that could lead outside the
+// output directory is refused. Either way the walker's _resultFileName
+// becomes "", which no file can be opened on, and the reason is reported.
+#include "walk/output_location.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <string>
+
+#include "driver/messages.h"
+#include "support/dir.h"
+#include "support/file.h"
+#include "walk/class_parse.h"
+
+namespace {
+
+constexpr const char* kContext = "tavlinrun";
+const char* const kRenamed = QT_TRANSLATE_NOOP("tavlinrun", "File: %1 has been renamed in %2\n");
+const char* const kRenameFailed =
+    QT_TRANSLATE_NOOP("tavlinrun", "Error: file %1 could not be renamed in %2; the new file is not written\n");
+const char* const kUnsafePackage =
+    QT_TRANSLATE_NOOP("tavlinrun", "Error: package name %1 cannot be used as a directory; file %2 is not written\n");
+
+RString toRString(std::string_view text) { return RString(std::string(text).c_str()); }
+
+// directory + base + suffix + "." + extension.
+RString joinResultName(const RString& directory, const RString& base, const RString& suffix,
+                       const RString& extension) {
+  RString name = "";
+  name += directory;
+  name += base;
+  name += suffix;
+  name += ".";
+  name += extension;
+  return name;
+}
+
+void report(const char* sourceText, const RString& first, const RString& second) {
+  printMessage(kContext, sourceText, QStringList{fromLocal(first), fromLocal(second)});
+}
+
+}  // namespace
+
+namespace walk {
+
+std::string_view fileNamePart(std::string_view path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string_view directoryPart(std::string_view path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string_view::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string_view baseNamePart(std::string_view path) {
+  const std::string_view name = fileNamePart(path);
+  return name.substr(0, name.rfind('.'));  // npos keeps the whole name
+}
+
+std::string_view extensionPart(std::string_view path) {
+  const std::string_view name = fileNamePart(path);
+  const auto dot = name.rfind('.');
+  return dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+}
+
+bool isSafePackageName(std::string_view packageName) {
+  if (packageName.empty()) return true;
+  for (;;) {
+    const auto dot = packageName.find('.');
+    const std::string_view component = packageName.substr(0, dot);
+    if (component.empty() || component.find('/') != std::string_view::npos) return false;
+    if (dot == std::string_view::npos) return true;
+    packageName.remove_prefix(dot + 1);
+  }
+}
+
+}  // namespace walk
+
+RString ClassParse::checkPathName(RString path) { return dir::dirExist(path) ? path : RString("."); }
+
+RString ClassParse::getDirName(RString path) { return toRString(walk::directoryPart(walk::textOf(path))); }
+
+RString ClassParse::getBaseName(RString path) { return toRString(walk::baseNamePart(walk::textOf(path))); }
+
+RString ClassParse::getExtension(RString path) { return toRString(walk::extensionPart(walk::textOf(path))); }
+
+RString ClassParse::getFileNameWithoutExtension() { return getBaseName(_resultFileName); }
+
+void ClassParse::computeResultFileName(const RString& sourceFileName, const RString& outputDirectory,
+                                       const RString& resultName, const RString& resultExtension) {
+  RString directory = "";
+  if (!!outputDirectory) {
+    directory = checkPathName(outputDirectory);  // a missing directory means "."
+    if (!!directory) directory += "/";
+  }
+  const RString base = getBaseName(!resultName ? sourceFileName : resultName);
+  const RString extension = !resultExtension ? getExtension(sourceFileName) : resultExtension;
+  _renameCount = 0;
+  _updateResultFileName(directory, base, extension);
+}
+
+bool ClassParse::_updateResultFileName(RString directory, RString baseName, RString extension) {
+  _resultFileName = joinResultName(directory, baseName, "", extension);
+  if (_keepExisting == 0) return true;  // an existing file is overwritten
+
+  RString candidate = _resultFileName;
+  bool plainNameTaken = false;
+  while (file::fileExist(candidate)) {
+    plainNameTaken = true;
+    ++_renameCount;
+    RString suffix = "_";
+    suffix += _renameCount;
+    candidate = joinResultName(directory, baseName, suffix, extension);
+  }
+  if (!plainNameTaken) return true;
+
+  if (file::renameFile(_resultFileName, candidate) != 0) {
+    // Writing now would destroy the older file: give up the result instead.
+    report(kRenameFailed, _resultFileName, candidate);
+    _resultFileName = "";
+    return false;
+  }
+  report(kRenamed, _resultFileName, candidate);
+  return true;
+}
+
+bool ClassParse::manageDirectory(RString packageName) {
+  if (!hasResultFile()) return false;  // the reason was reported already
+  _renameCount = 0;
+  if (!walk::isSafePackageName(walk::textOf(packageName))) {
+    report(kUnsafePackage, packageName, _resultFileName);
+    _resultFileName = "";
+    return false;
+  }
+  RString packagePath = !packageName ? RString("") : packageName;
+  packagePath.changeChar('.', '/');
+
+  RString directory = getDirName(_resultFileName);
+  if (!directory || directory == ".") {
+    directory = packagePath;
+  } else {
+    if (!directory.endBy(RString("/"))) directory += "/";
+    directory += packagePath;
+  }
+  dir::makeDir(directory);  // a failure shows when the file is written
+  if (!!directory) directory += "/";
+  return _updateResultFileName(directory, getBaseName(_resultFileName), getExtension(_resultFileName));
+}
