@@ -9,6 +9,7 @@ packages=(
   zlib1g-dev libminizip-dev
   libgtest-dev
   openjdk-17-jdk-headless openjdk-17-source
+  libcommons-lang3-java
   locales
 )
 

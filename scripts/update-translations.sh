@@ -19,8 +19,6 @@ for lang in "${languages[@]}"; do
     "${identity_sources[@]}" -ts "i18n/nuvoident_$lang.ts"
   "$lupdate" -silent -no-obsolete -locations none -target-language "$lang" \
     $program_sources -ts "i18n/tavlin_$lang.ts"
-  if [ -n "$frontend_sources" ]; then
-    "$lupdate" -silent -no-obsolete -locations none -target-language "$lang" \
-      $frontend_sources -ts "i18n/edgjfe_$lang.ts"
-  fi
+  # The front end's texts live in its message table, not in translate() calls.
+  python3 scripts/frontend_catalogue.py src/frontend "i18n/edgjfe_$lang.ts" "$lang"
 done

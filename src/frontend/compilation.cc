@@ -83,7 +83,7 @@ void Compilation::openClassPath() {
   _classPath = std::make_unique<ClassPath>(ClassPath::open(ClassPathEnvironment::fromProcess()));
   if (_classPath->jdkStatus() != JdkStatus::Found) {
     std::string detail = _classPath->jdkDetail();
-    if (detail.empty()) detail = "set JAVA_HOME or put javac on PATH";
+    if (detail.empty()) detail = "no JDK found";
     report(kError, MessageId::JdkNotFound, nullptr, 0, {FillIn{'s', ascii(detail)}});
   }
   ClassLoader::Hooks hooks;

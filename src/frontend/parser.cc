@@ -459,7 +459,7 @@ ast::ModuleDecl* Parser::Impl::parseModule(const ast::Modifiers& leading) {
                !accept(TokenKind::Semicolon)) {
           advance();
         }
-        _recovering = false;
+        _recovering = at(TokenKind::EndOfFile);
         continue;
       }
       const std::uint64_t before = _progress;

@@ -74,6 +74,7 @@ void Parser::Impl::parseBlockStatements(bool inSwitchGroup, bool constructorBody
     }
     if (_recovering) {
       resyncStatements(inSwitchGroup);
+      if (_recovering) break;  // only the end of file was reached
       continue;
     }
     const TokenKind k = kind();
@@ -532,7 +533,7 @@ void Parser::Impl::parseSwitchBody(ast::List<ast::SwitchCase>& cases, bool& isAr
         advance();
       }
     }
-    _recovering = false;
+    _recovering = at(TokenKind::EndOfFile);
   }
   cases = takeNodes<ast::SwitchCase>(mark);
   isArrowForm = form == 2;

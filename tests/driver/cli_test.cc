@@ -257,3 +257,29 @@ TEST_F(CommandLine, ErrorLimitEndsTheCompilation) {
 }
 
 }  // namespace
+
+namespace {
+
+class ClassPathRun : public CommandLine {};
+
+TEST_F(ClassPathRun, JdkClassesAndALibraryJarResolveWithoutDiagnostics) {
+  work_.write("Use.java",
+              "import java.util.List;\nimport java.io.File;\nimport org.apache.commons.lang3.StringUtils;\n"
+              "class Use { List<String> names; File file; String text; StringUtils utils; }\n");
+  const auto r = run({"Use.java", "-classpath", "/usr/share/java/commons-lang3.jar"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, kBanner);
+}
+
+TEST_F(ClassPathRun, AMissingJdkIsOneErrorAndTheRunGoesOn) {
+  const std::string emptyJdk = work_.mkdir("not-a-jdk");
+  env_["JAVA_HOME"] = emptyJdk;
+  const auto r = run({"A.java", "-tc", "A"});
+  EXPECT_EQ(r.status, 0);
+  const std::string message = "tavlinrun error #19: the Java system classes were not found (";
+  ASSERT_EQ(r.err.rfind(kBanner + message, 0), 0u) << r.err;
+  EXPECT_NE(r.err.find("); set JAVA_HOME to a JDK or give the classes with -classpath\n"), std::string::npos);
+  EXPECT_EQ(r.err.find("tavlinrun", kBanner.size() + 1), std::string::npos) << "only one diagnostic";
+}
+
+}  // namespace

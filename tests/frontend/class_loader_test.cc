@@ -175,6 +175,39 @@ TEST_F(ClassFiles, SourceOnTheClassPathIsAnalysedOnDemand) {
   EXPECT_NE(member(helper, "twice"), nullptr);
 }
 
+TEST_F(ClassFiles, DebianLibraryJar) {
+  const std::string jar = "/usr/share/java/commons-lang3.jar";
+  if (!std::filesystem::exists(jar)) GTEST_SKIP() << jar << " is not installed";
+  ScopedClassPath classPath(jar);
+  ASSERT_EQ(analyse({{"Use.java", "import org.apache.commons.lang3.*;\nimport org.apache.commons.lang3.tuple.Pair;\n"
+                                  "class Use { StringUtils s; Pair<String, String> p; Range<Integer> r; }\n"}},
+                    true),
+            kFrontEndOk);
+  a_reference_type* use = type(unit("Use.java"), "Use");
+  for (const char* field : {"s", "p", "r"}) {
+    a_reference_type* t = static_cast<a_variable*>(member(use, field))->type->type->declaration;
+    SCOPED_TRACE(field);
+    ASSERT_NE(t, nullptr);
+    EXPECT_FALSE(t->is_error);
+    EXPECT_EQ(t->compilation_unit->kind, cuk_class_file);
+  }
+  EXPECT_STREQ(static_cast<a_variable*>(member(use, "p"))->type->type->declaration->compilation_unit->file_name,
+               "org/apache/commons/lang3/tuple/Pair.class");
+}
+
+TEST_F(ClassFiles, ClassFileInADirectoryEntry) {
+  testing_fs::TempDir lib;
+  ASSERT_EQ(testing_java::compileJava(lib, {{"dir/Tool.java", "package dir;\npublic interface Tool { void use(); }\n"}}),
+            "");
+  ScopedClassPath classPath(lib / "classes");
+  ASSERT_EQ(analyse({{"Main.java", "class Main implements dir.Tool { public void use() {} }\n"}}, true), kFrontEndOk);
+  const a_reference_type* tool = type(unit("Main.java"), "Main")->interfaces->reference_type;
+  EXPECT_FALSE(tool->is_error);
+  EXPECT_EQ(tool->kind, dk_interface);
+  EXPECT_EQ(tool->compilation_unit->kind, cuk_class_file);
+  EXPECT_STREQ(tool->compilation_unit->file_name, "dir/Tool.class");
+}
+
 TEST_F(ClassFiles, TypesFoundNowhereArePlaceholders) {
   ASSERT_EQ(analyse({{"X.java", "class X extends no.such.Base { Missing field; }\n"}}, true), kFrontEndOk);
   a_reference_type* x = type(unit("X.java"), "X");

@@ -1,0 +1,52 @@
+#!/usr/bin/env python3
+"""Writes the front end's catalogue (edgjfe_<lang>.ts) from its message
+table: every text of messages.def and lex_diagnostic_kinds.def in the context
+"EDGJFE". Translations already in the file are kept."""
+import re
+import sys
+import xml.etree.ElementTree as ET
+from xml.sax.saxutils import escape
+
+def table_texts(frontend_dir):
+    texts = []
+    for name, pattern in (("messages.def", r'^MESSAGE\(\s*\d+\s*,\s*\w+\s*,\s*"((?:[^"\\]|\\.)*)"\)'),
+                          ("lex_diagnostic_kinds.def", r'^LEX_DIAGNOSTIC\(\s*\w+\s*,\s*"((?:[^"\\]|\\.)*)"\)')):
+        with open(f"{frontend_dir}/{name}", encoding="utf-8") as f:
+            for line in f:
+                m = re.match(pattern, line.strip())
+                if m:
+                    text = m.group(1).encode().decode("unicode_escape")
+                    if text not in texts:
+                        texts.append(text)
+    return texts
+
+def existing_translations(path):
+    try:
+        root = ET.parse(path).getroot()
+    except (OSError, ET.ParseError):
+        return {}
+    found = {}
+    for context in root.iter("context"):
+        for message in context.iter("message"):
+            source = message.findtext("source") or ""
+            translation = message.find("translation")
+            if translation is not None:
+                found[source] = (translation.text or "", translation.get("type"))
+    return found
+
+def main():
+    frontend_dir, ts_path, language = sys.argv[1:4]
+    old = existing_translations(ts_path)
+    out = ['<?xml version="1.0" encoding="utf-8"?>', "<!DOCTYPE TS>", f'<TS version="2.1" language="{language}">',
+           "<context>", "    <name>EDGJFE</name>"]
+    for text in table_texts(frontend_dir):
+        translation, kind = old.get(text, ("", "unfinished"))
+        attr = f' type="{kind}"' if kind else ""
+        out += ["    <message>", f"        <source>{escape(text)}</source>",
+                f"        <translation{attr}>{escape(translation)}</translation>", "    </message>"]
+    out += ["</context>", "</TS>", ""]
+    with open(ts_path, "w", encoding="utf-8") as f:
+        f.write("\n".join(out))
+
+if __name__ == "__main__":
+    main()
