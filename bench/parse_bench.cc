@@ -22,12 +22,13 @@ struct Round {
 
 Round parseAll(const std::vector<bench::SourceEntry>& entries) {
   Round round;
+  // One arena for all files, as in a run of the front end.
+  frontend::Arena arena;
   const auto start = std::chrono::steady_clock::now();
   for (const bench::SourceEntry& entry : entries) {
     const frontend::SourceFile file = frontend::SourceFile::fromBytes(entry.name, entry.bytes);
     frontend::LexDiagnosticList lexErrors;
     const std::vector<frontend::Token> tokens = frontend::lexAll(file, lexErrors);
-    frontend::Arena arena;
     frontend::ParseDiagnosticList syntaxErrors;
     frontend::Parser parser(file, tokens, arena, syntaxErrors);
     parser.parseCompilationUnit();

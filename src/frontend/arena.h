@@ -69,7 +69,7 @@ class Arena {
 
   void newBlock(std::size_t atLeast) {
     const std::size_t size = atLeast > kBlockSize ? atLeast : kBlockSize;
-    _blocks.push_back(std::make_unique<std::byte[]>(size));
+    _blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
     _current = _blocks.back().get();
     _capacity = size;
     _used = 0;

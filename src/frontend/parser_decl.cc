@@ -548,6 +548,7 @@ ast::Parameter* Parser::Impl::parseFormalParameter(bool allowReceiver, bool allo
   parameter->modifiers = parseModifiers();
   checkModifiers(parameter->modifiers, bit(Modifier::Final));
   parameter->type = parseType();
+  cover(parameter, parameter->type);
   if (at(TokenKind::At) || at(TokenKind::Ellipsis)) {
     const ast::List<ast::Annotation> annotations = parseTypeAnnotations();
     if (expect(TokenKind::Ellipsis)) {
@@ -583,6 +584,7 @@ ast::List<ast::Parameter> Parser::Impl::parseRecordComponents() {
       component->modifiers = parseModifiers();
       checkModifiers(component->modifiers, 0);
       component->type = parseType();
+      cover(component, component->type);
       if (at(TokenKind::At) || at(TokenKind::Ellipsis)) {
         const ast::List<ast::Annotation> annotations = parseTypeAnnotations();
         if (expect(TokenKind::Ellipsis)) {

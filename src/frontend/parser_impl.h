@@ -100,6 +100,7 @@ class Parser::Impl {
   void seek(std::size_t index) {
     _pos = index;
     _cur = _tokens[index];
+    _prevEnd = index > 0 ? _tokens[index - 1].end() : 0;
   }
 
   // ---- diagnostics ------------------------------------------------------------
@@ -162,10 +163,19 @@ class Parser::Impl {
     n->end = start;
     return n;
   }
+  // Ends n after the last token consumed. A node that consumed nothing (a
+  // placeholder for something missing) becomes empty, right after the
+  // previous token, so it lies within whatever encloses it.
   template <class T>
   T* finish(T* n) {
-    n->end = _prevEnd > n->offset ? _prevEnd : n->offset;
+    if (_prevEnd < n->offset) n->offset = _prevEnd;
+    n->end = _prevEnd;
     return n;
+  }
+  // Extends parent back over child when child, a placeholder, stands before
+  // the token where parent began.
+  static void cover(ast::Node* parent, const ast::Node* child) {
+    if (child->offset < parent->offset) parent->offset = child->offset;
   }
   ast::Erroneous* erroneous() { return finish(make<ast::Erroneous>(offset())); }
   ast::ErrorType* errorType() { return finish(make<ast::ErrorType>(offset())); }

@@ -41,6 +41,7 @@ ast::Pattern* Parser::Impl::parsePatternAfterType(const ast::Modifiers& modifier
     checkModifiers(modifiers, 0);
     auto* record = make<ast::RecordPattern>(start);
     record->type = type;
+    cover(record, type);
     advance();  // (
     const FlagScope notInCase(_inCaseLabel, false);
     const std::size_t mark = nodeMark();
@@ -57,6 +58,7 @@ ast::Pattern* Parser::Impl::parsePatternAfterType(const ast::Modifiers& modifier
   auto* pattern = make<ast::TypePattern>(start);
   pattern->modifiers = modifiers;
   pattern->type = type;
+  cover(pattern, type);
   pattern->name = parseVariableName(true);
   return finish(pattern);
 }

@@ -5,6 +5,8 @@
 // and the contextual 'yield' statement (JLS 14.21).
 #include "frontend/parser_impl.h"
 
+#include <algorithm>
+
 namespace frontend {
 
 using ast::Modifier;
@@ -187,6 +189,7 @@ ast::LocalVariable* Parser::Impl::parseLocalVariable(const ast::Modifiers& modif
   variable->modifiers = modifiers;
   checkModifiers(modifiers, 1u << static_cast<unsigned>(Modifier::Final));
   variable->type = parseType();
+  cover(variable, variable->type);
   const ast::Name name = parseVariableName(true);
   variable->variables = parseDeclarators(variable->type, name, true);
   return finish(variable);
@@ -206,6 +209,7 @@ ast::Stmt* Parser::Impl::parseExpressionStatement() {
 }
 
 ast::Stmt* Parser::Impl::statementFromExpression(ast::Expr* expr, std::uint32_t start, bool constructorTop) {
+  start = std::min(start, expr->offset);  // an empty placeholder expression may stand before start
   if (const auto* call = expr->as<ast::ConstructorCallExpr>()) {
     auto* statement = make<ast::ExplicitConstructorCall>(start);
     statement->isSuper = call->isSuper;
@@ -390,6 +394,7 @@ ast::Stmt* Parser::Impl::parseFor() {
     variable->modifiers = modifiers;
     checkModifiers(modifiers, 1u << static_cast<unsigned>(Modifier::Final));
     variable->type = parseType();
+    cover(variable, variable->type);
     const ast::Name name = parseVariableName(true);
     ast::VariableDeclarator* first = parseDeclaratorRest(variable->type, name);
     if (at(TokenKind::Colon) && first->initializer == nullptr) {
@@ -474,6 +479,7 @@ ast::Node* Parser::Impl::parseResource() {
     variable->modifiers = modifiers;
     checkModifiers(modifiers, 1u << static_cast<unsigned>(Modifier::Final));
     variable->type = parseType();
+    cover(variable, variable->type);
     auto* declarator = make<ast::VariableDeclarator>(offset());
     declarator->name = parseVariableName(true);
     declarator->type = variable->type;
@@ -515,6 +521,10 @@ ast::Stmt* Parser::Impl::parseSwitchStatement() {
 }
 
 void Parser::Impl::parseSwitchBody(ast::List<ast::SwitchCase>& cases, bool& isArrowForm, bool isExpression) {
+  // A nesting level of its own: a case constant may be a switch expression
+  // again, and constants are not parsed through parseExpression.
+  const Nesting nesting(*this);
+  if (!nesting.ok) return;
   if (!expect(TokenKind::LBrace)) return;
   const FlagScope notInCase(_inCaseLabel, false);
   const std::size_t savedCall = std::exchange(_constructorCallAt, kNone);
@@ -587,6 +597,7 @@ ast::Stmt* Parser::Impl::parseArrowBody(bool isExpression) {
   if (isExpression) {
     auto* wrapped = make<ast::ExpressionStmt>(start);
     wrapped->expr = expr;
+    cover(wrapped, expr);
     statement = wrapped;
   } else {
     statement = statementFromExpression(expr, start, false);

@@ -262,9 +262,12 @@ void SourceFile::setText(std::u16string decoded, std::vector<std::uint32_t> line
     _text = std::move(decoded);
     _lineStarts = std::move(lineStarts);
   }
+#if defined(__SANITIZE_ADDRESS__)
   // Exact capacity, so a read past the terminating NUL is caught by the
-  // address sanitizer instead of landing in spare capacity.
+  // address sanitizer instead of landing in spare capacity. Other builds
+  // skip the copy this costs.
   _text.shrink_to_fit();
+#endif
 }
 
 // Translates Unicode escapes (JLS 3.3) and builds the line table of the text

@@ -16,7 +16,7 @@
 #include "frontend/lexer.h"
 #include "frontend/parser.h"
 #include "frontend/source.h"
-#include "test_text.h"
+#include "parser_test_support.h"
 
 namespace frontend {
 namespace {
@@ -86,10 +86,14 @@ void parseCorpus(const std::string& archive) {
     Arena arena;
     ParseDiagnosticList syntaxErrors;
     Parser parser(file, tokens, arena, syntaxErrors);
-    parser.parseCompilationUnit();
+    const ast::CompilationUnit* unit = parser.parseCompilationUnit();
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (lexErrors.items().empty() && syntaxErrors.items().empty()) continue;
+    // A check on the tree's shape: no required part missing, every node
+    // within its parent.
+    const std::string spans = checkTree(unit, file.text());
+    if (lexErrors.items().empty() && syntaxErrors.items().empty() && spans.empty()) continue;
     ++failedFiles;
+    if (!spans.empty() && failures.size() < 20) failures.push_back(file.path() + ": " + spans);
     for (const LexDiagnostic& d : lexErrors.items()) {
       if (failures.size() < 20) {
         const std::string_view m = lexDiagnosticMessage(d.kind);

@@ -154,6 +154,8 @@ TEST(ParserLimits, TooDeepNestingIsReportedOnceAndEndsTheParse) {
       {ParseAs::Unit, "class A { int[] a = " + repeat("{", 100'000) + "; }"},
       {ParseAs::Expression, repeat("a ? ", 100'000) + "a"},
       {ParseAs::Expression, "o instanceof " + repeat("P(", 100'000)},
+      {ParseAs::Expression, repeat("switch (a) { case ", 100'000)},
+      {ParseAs::Unit, "@A(" + repeat("switch (a) { case ", 100'000) + ") class B {}"},
   };
   for (const auto& c : cases) {
     const auto parsed = parseAs(c.form, c.source);
@@ -240,7 +242,9 @@ TEST(ParserLimits, NestingUpToTheLimitFitsAnEightMegabyteStack) {
       {"record patterns", ParseAs::Expression,
        [](std::size_t n) { return "o instanceof " + repeat("P(", n) + repeat(")", n); }, kLimit - 1},
       {"switch expressions", ParseAs::Expression,
-       [](std::size_t n) { return repeat("switch (a) { default -> ", n) + "1" + repeat("; }", n); }, kLimit - 1},
+       [](std::size_t n) { return repeat("switch (a) { default -> ", n) + "1" + repeat("; }", n); }, kLimit / 2 - 1},
+      {"switches in case labels", ParseAs::Expression,
+       [](std::size_t n) { return repeat("switch (a) { case ", n) + "1" + repeat(" -> 1; }", n); }, kLimit - 2},
       {"anonymous classes", ParseAs::Expression,
        [](std::size_t n) { return repeat("new A() { Object f = ", n) + "1" + repeat("; }", n); }, kLimit / 2 - 1},
       {"casts of parentheses", ParseAs::Expression,

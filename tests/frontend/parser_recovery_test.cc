@@ -95,9 +95,26 @@ TEST(ParserRecovery, ErrorCountMatchesTheReports) {
   EXPECT_EQ(errors.items().size(), 3u);
 }
 
+TEST(ParserRecovery, TreeCheckNoticesMisplacedAndMissingNodes) {
+  // The check the fuzz and corpus tests rely on.
+  const auto parsed = parseExpression("a + b");
+  auto* binary = const_cast<ast::Binary*>(parsed->root->as<ast::Binary>());
+  ASSERT_NE(binary, nullptr);
+  const std::u16string_view text = parsed->file.text();
+  EXPECT_EQ(checkTree(binary, text), "");
+  ast::Expr* right = binary->right;
+  binary->end = 3;
+  EXPECT_EQ(checkTree(binary, text), "name at 4..5 outside its binary at 0..3");
+  binary->end = 5;
+  binary->right = nullptr;
+  EXPECT_EQ(checkTree(binary, text), "no right in binary at 0..5");
+  binary->right = right;
+}
+
 // ---- fuzzing ---------------------------------------------------------------------------
 
-// The checks every parse must pass, whatever the input.
+// The checks every parse must pass, whatever the input: well-formed
+// diagnostics and a well-formed tree.
 void checkWellFormed(const Parsed& parsed, std::string_view source) {
   ASSERT_NE(parsed.root, nullptr) << source;
   const std::uint32_t size = static_cast<std::uint32_t>(parsed.file.text().size());
@@ -109,11 +126,7 @@ void checkWellFormed(const Parsed& parsed, std::string_view source) {
     EXPECT_FALSE(englishMessageText(static_cast<int>(d.id)).empty()) << source;
   }
   EXPECT_LE(parsed.root->end, size) << source;
-  // Required children are never missing: the dump shows a missing node as
-  // a lone "-".
-  const std::string dump = parsed.dump();
-  EXPECT_EQ(dump.find(" -)"), std::string::npos) << source << "\n" << dump;
-  EXPECT_EQ(dump.find(" - "), std::string::npos) << source << "\n" << dump;
+  EXPECT_EQ(checkTree(parsed.root, parsed.file.text()), "") << source << "\n" << parsed.dump();
 }
 
 constexpr std::string_view kVocabulary[] = {
