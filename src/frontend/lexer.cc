@@ -10,12 +10,47 @@
 #include "frontend/lexer.h"
 
 #include <array>
+#include <bit>
 #include <cassert>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "frontend/char_class.h"
 
 namespace frontend {
 namespace {
+
+// The first of [p, end) that is a or b, or end. Comments and indentation are
+// most of the JDK's text, so these scans take eight units at a time.
+const char16_t* findEither(const char16_t* p, const char16_t* end, char16_t a, char16_t b) {
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi16(static_cast<short>(a));
+  const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
+  for (; end - p >= 8; p += 8) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(chunk, va), _mm_cmpeq_epi16(chunk, vb)));
+    if (mask != 0) return p + std::countr_zero(static_cast<unsigned>(mask)) / 2;
+  }
+#endif
+  while (p < end && *p != a && *p != b) ++p;
+  return p;
+}
+
+// The first of [p, end) that is not a space, or end.
+const char16_t* skipSpaces(const char16_t* p, const char16_t* end) {
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi16(' ');
+  for (; end - p >= 8; p += 8) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(chunk, space)) ^ 0xFFFF;
+    if (mask != 0) return p + std::countr_zero(static_cast<unsigned>(mask)) / 2;
+  }
+#endif
+  while (p < end && *p == ' ') ++p;
+  return p;
+}
+
 
 constexpr std::array<std::string_view, 64> kDiagnosticMessages = {
 #define LEX_DIAGNOSTIC(name, message) message,
@@ -165,6 +200,8 @@ std::uint8_t Lexer::skipTrivia() {
   for (;;) {
     switch (*_p) {
       case ' ':
+        _p = skipSpaces(_p + 1, _end);
+        break;
       case '\t':
       case '\f':
       case '\n':
@@ -173,8 +210,7 @@ std::uint8_t Lexer::skipTrivia() {
         break;
       case '/':
         if (_p[1] == '/') {
-          _p += 2;
-          while (_p < _end && !isLineEnd(*_p)) ++_p;
+          _p = findEither(_p + 2, _end, u'\n', u'\r');
         } else if (_p[1] == '*') {
           if (skipBlockComment()) flags |= Token::kAfterDocComment;
         } else {
@@ -193,8 +229,8 @@ bool Lexer::skipBlockComment() {
   const char16_t* start = _p;
   const bool doc = _p[2] == '*' && _p[3] != '/';
   _p += 2;
-  while (_p < _end) {
-    if (_p[0] == '*' && _p[1] == '/') {
+  while ((_p = findEither(_p, _end, u'*', u'*')) < _end) {
+    if (_p[1] == '/') {
       _p += 2;
       return doc;
     }

@@ -257,7 +257,7 @@ SourceFile SourceFile::fromUtf16(std::string path, std::u16string text) {
 // may hold Unicode escapes.
 void SourceFile::setText(std::u16string decoded, std::vector<std::uint32_t> lineStarts, bool mayHoldEscape) {
   if (mayHoldEscape) {
-    translateEscapes(std::move(decoded));
+    translateEscapes(std::move(decoded), std::move(lineStarts));
   } else {
     _text = std::move(decoded);
     _lineStarts = std::move(lineStarts);
@@ -274,37 +274,53 @@ void SourceFile::setText(std::u16string decoded, std::vector<std::uint32_t> line
 // as written, in translated offsets. A backslash begins an escape only when
 // an even number of raw backslashes directly precede it; a character an
 // escape produced never begins another one.
-void SourceFile::translateEscapes(std::u16string decoded) {
-  _lineStarts.assign(1, 0);
+void SourceFile::translateEscapes(std::u16string decoded, std::vector<std::uint32_t> originalLineStarts) {
   _original = std::move(decoded);
   const std::u16string_view in = _original;
   _text.clear();
   _text.reserve(in.size());
-  std::size_t backslashes = 0;  // raw backslashes directly before in[i]
-  for (std::size_t i = 0; i < in.size();) {
-    const char16_t c = in[i];
-    if (c == u'\\' && backslashes % 2 == 0 && i + 1 < in.size() && in[i + 1] == u'u') {
-      std::size_t digits = i + 1;
+  // Copies the text run by run between backslashes. In a run of raw
+  // backslashes only the last can open an escape, and only when the run has
+  // odd length (it is then preceded by an even number of backslashes).
+  std::size_t copied = 0;  // in[copied..] is not in _text yet
+  std::size_t i = 0;
+  while ((i = in.find(u'\\', i)) != std::u16string_view::npos) {
+    std::size_t runEnd = i;
+    while (runEnd < in.size() && in[runEnd] == u'\\') ++runEnd;
+    const std::size_t last = runEnd - 1;
+    if ((runEnd - i) % 2 == 1 && runEnd < in.size() && in[runEnd] == u'u') {
+      std::size_t digits = runEnd;
       while (digits < in.size() && in[digits] == u'u') ++digits;
       const int value = fourHexDigits(in, digits);
+      _text.append(in.substr(copied, last - copied));
       if (value >= 0) {
         const std::size_t end = digits + 4;
         _text.push_back(static_cast<char16_t>(value));
-        _escapes.push_back({static_cast<std::uint32_t>(_text.size() - 1),
-                            static_cast<std::uint32_t>(end - _text.size())});
-        i = end;
-        backslashes = 0;
+        _escapes.push_back({static_cast<std::uint32_t>(_text.size() - 1), static_cast<std::uint32_t>(end - _text.size())});
+        copied = i = end;
         continue;
       }
       _malformedEscapes.push_back(static_cast<std::uint32_t>(_text.size()));
+      copied = last;
     }
-    backslashes = c == u'\\' ? backslashes + 1 : 0;
-    _text.push_back(c);
-    ++i;
-    if (c == u'\n' || (c == u'\r' && (i == in.size() || in[i] != u'\n'))) {
-      _lineStarts.push_back(static_cast<std::uint32_t>(_text.size()));
-    }
+    i = runEnd;
   }
+  _text.append(in.substr(copied));
+
+  // Escapes hold no line terminator, so every line start as written maps to
+  // the translated text by the shrink of the escapes before it.
+  _lineStarts.clear();
+  _lineStarts.reserve(originalLineStarts.size());
+  std::size_t e = 0;
+  std::uint32_t delta = 0;
+  for (const std::uint32_t original : originalLineStarts) {
+    while (e < _escapes.size() && _escapes[e].translated + 1 + _escapes[e].deltaAfter <= original) {
+      delta = _escapes[e].deltaAfter;
+      ++e;
+    }
+    _lineStarts.push_back(original - delta);
+  }
+  if (_lineStarts.empty()) _lineStarts.push_back(0);
   if (_escapes.empty()) _original.clear();  // only malformed ones: text as written
 }
 

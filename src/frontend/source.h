@@ -80,7 +80,7 @@ class SourceFile {
   };
 
   void setText(std::u16string decoded, std::vector<std::uint32_t> lineStarts, bool mayHoldEscape);
-  void translateEscapes(std::u16string decoded);
+  void translateEscapes(std::u16string decoded, std::vector<std::uint32_t> originalLineStarts);
 
   std::string _path;
   std::u16string _text;
