@@ -16,7 +16,8 @@
 namespace {
 
 struct Round {
-  double seconds = 0;
+  double seconds = 0;        // decoding, lexing and parsing
+  double decodeSeconds = 0;  // of which decoding into UTF-16 with escapes translated
   long errors = 0;
 };
 
@@ -25,8 +26,11 @@ Round parseAll(const std::vector<bench::SourceEntry>& entries) {
   // One arena for all files, as in a run of the front end.
   frontend::Arena arena;
   const auto start = std::chrono::steady_clock::now();
+  double decode = 0;
   for (const bench::SourceEntry& entry : entries) {
+    const auto decodeStart = std::chrono::steady_clock::now();
     const frontend::SourceFile file = frontend::SourceFile::fromBytes(entry.name, entry.bytes);
+    decode += std::chrono::duration<double>(std::chrono::steady_clock::now() - decodeStart).count();
     frontend::LexDiagnosticList lexErrors;
     const std::vector<frontend::Token> tokens = frontend::lexAll(file, lexErrors);
     frontend::ParseDiagnosticList syntaxErrors;
@@ -35,6 +39,7 @@ Round parseAll(const std::vector<bench::SourceEntry>& entries) {
     round.errors += static_cast<long>(lexErrors.items().size() + syntaxErrors.items().size());
   }
   round.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  round.decodeSeconds = decode;
   return round;
 }
 
@@ -55,7 +60,10 @@ int main(int argc, char** argv) {
     const Round round = parseAll(entries);
     if (r == 0 || round.seconds < best.seconds) best = round;
   }
-  std::printf("files %zu\nbytes %.0f\nerrors %ld\nseconds %.3f\nMB/s %.1f\n", entries.size(), bytes, best.errors,
-              best.seconds, bytes / 1e6 / best.seconds);
+  const double lexParse = best.seconds - best.decodeSeconds;
+  std::printf("files %zu\nbytes %.0f\nerrors %ld\nseconds %.3f\nMB/s %.1f\n"
+              "lexing and parsing seconds %.3f\nlexing and parsing MB/s %.1f\n",
+              entries.size(), bytes, best.errors, best.seconds, bytes / 1e6 / best.seconds, lexParse,
+              bytes / 1e6 / lexParse);
   return 0;
 }

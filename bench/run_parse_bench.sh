@@ -21,7 +21,9 @@ javac -J-Xmx6g -proc:none -implicit:none -nowarn -XDshould-stop.ifNoError=PARSE 
   -d "$work/classes" @"$work/files.txt" >/dev/null 2>"$work/javac.err" || true
 end=$(date +%s.%N)
 ours_mbs=$(awk '/^MB\/s/ {print $2}' "$work/ours.txt")
-awk -v s="$start" -v e="$end" -v b="$bytes" -v n="$(wc -l < "$work/files.txt")" -v ours="$ours_mbs" 'BEGIN {
+lexparse_mbs=$(awk '/^lexing and parsing MB\/s/ {print $5}' "$work/ours.txt")
+awk -v s="$start" -v e="$end" -v b="$bytes" -v n="$(wc -l < "$work/files.txt")" -v ours="$ours_mbs" -v lp="$lexparse_mbs" 'BEGIN {
   t = e - s; mbs = b / 1e6 / t
-  printf "javac files %d\njavac bytes %d\njavac seconds %.3f\njavac MB/s %.1f\nratio %.1fx\n", n, b, t, mbs, ours / mbs
+  printf "javac files %d\njavac bytes %d\njavac seconds %.3f\njavac MB/s %.1f\n", n, b, t, mbs
+  printf "ratio, whole syntax pass %.1fx\nratio, lexing and parsing %.1fx\n", ours / mbs, lp / mbs
 }'

@@ -14,6 +14,19 @@ namespace frontend {
 
 using ast::Modifier;
 
+namespace {
+
+std::u16string quoted(std::u16string_view text) {
+  std::u16string out = u"'";
+  out.append(text);
+  out += u'\'';
+  return out;
+}
+
+std::u16string widen(std::string_view text) { return std::u16string(text.begin(), text.end()); }
+
+}  // namespace
+
 Parser::Parser(const SourceFile& file, std::span<const Token> tokens, Arena& arena, ParseDiagnosticSink& sink)
     : _impl(std::make_unique<Impl>(file, tokens, arena, sink)) {}
 Parser::~Parser() = default;
@@ -24,7 +37,7 @@ ast::Block* Parser::parseStandaloneBlock() { return _impl->parseStandaloneBlock(
 int Parser::errorCount() const { return _impl->errorCount(); }
 
 Parser::Impl::Impl(const SourceFile& file, std::span<const Token> tokens, Arena& arena, ParseDiagnosticSink& sink)
-    : _file(file), _text(file.text()), _tokens(tokens.data()), _count(tokens.size()), _arena(arena), _sink(sink) {
+    : _text(file.text()), _tokens(tokens.data()), _count(tokens.size()), _arena(arena), _sink(sink) {
   if (tokens.empty() || tokens.back().kind != TokenKind::EndOfFile) {
     _ownedTokens.assign(tokens.begin(), tokens.end());
     _ownedTokens.push_back(Token{TokenKind::EndOfFile, 0, static_cast<std::uint32_t>(_text.size()), 0});
@@ -34,6 +47,8 @@ Parser::Impl::Impl(const SourceFile& file, std::span<const Token> tokens, Arena&
   _cur = _tokens[0];
   _nodes.reserve(256);
 }
+
+void* Parser::Impl::allocate(std::size_t size, std::size_t align) { return _arena.allocate(size, align); }
 
 // ---- cursor -------------------------------------------------------------------
 
@@ -51,11 +66,7 @@ bool Parser::Impl::expectContextual(ContextualKeyword k) {
     advance();
     return true;
   }
-  const std::string_view spelling = contextualKeywordText(k);
-  std::u16string quoted = u"'";
-  quoted.append(spelling.begin(), spelling.end());
-  quoted += u'\'';
-  syntaxError(MessageId::ExpectedToken, _cur, {FillIn{'t', quoted}, foundFillIn(_cur)});
+  errorExpectedText(widen(contextualKeywordText(k)));
   return false;
 }
 
@@ -108,19 +119,6 @@ bool Parser::Impl::atLineStart() const {
 
 // ---- diagnostics ----------------------------------------------------------------
 
-namespace {
-
-std::u16string quoted(std::u16string_view text) {
-  std::u16string out = u"'";
-  out.append(text);
-  out += u'\'';
-  return out;
-}
-
-std::u16string widen(std::string_view text) { return std::u16string(text.begin(), text.end()); }
-
-}  // namespace
-
 FillIn Parser::Impl::foundFillIn(const Token& token) const {
   if (token.kind == TokenKind::EndOfFile) return FillIn{'t', u"end of file"};
   if (isLiteral(token.kind)) return FillIn{'t', widen(tokenKindText(token.kind))};
@@ -142,6 +140,26 @@ void Parser::Impl::syntaxError(MessageId id, const Token& at, std::vector<FillIn
   if (_recovering || _aborted) return;
   report(id, at, std::move(fillIns));
   _recovering = true;
+}
+
+void Parser::Impl::errorHere(MessageId id) { syntaxError(id, _cur, {foundFillIn(_cur)}); }
+
+void Parser::Impl::errorAt(MessageId id, const Token& token) { syntaxError(id, token, {foundFillIn(token)}); }
+
+void Parser::Impl::errorExpected(TokenKind expected) {
+  syntaxError(MessageId::ExpectedToken, _cur, {kindFillIn(expected), foundFillIn(_cur)});
+}
+
+void Parser::Impl::errorExpectedText(std::u16string_view text) {
+  syntaxError(MessageId::ExpectedToken, _cur, {FillIn{'t', quoted(text)}, foundFillIn(_cur)});
+}
+
+void Parser::Impl::note(MessageId id, std::uint32_t at) { note(id, at, {}); }
+
+void Parser::Impl::noteToken(MessageId id, const Token& token) { note(id, token.offset, {foundFillIn(token)}); }
+
+void Parser::Impl::noteModifier(MessageId id, std::uint32_t at, ast::Modifier modifier) {
+  note(id, at, {FillIn{'t', quoted(widen(modifierText(modifier)))}});
 }
 
 void Parser::Impl::note(MessageId id, std::uint32_t at, std::vector<FillIn> fillIns) {
@@ -335,7 +353,7 @@ ast::CompilationUnit* Parser::Impl::parseCompilationUnit() {
     pendingLeading = false;
     const std::uint32_t start = modifiers.empty() ? offset() : modifiers.offset;
     if (atTypeDeclarationStart()) {
-      pushNode(parseTypeDeclaration(modifiers, TypePlace::TopLevel));
+      if (ast::TypeDecl* type = parseTypeDeclaration(modifiers, TypePlace::TopLevel)) pushNode(type);
     } else if (atModuleStart() && unit->module == nullptr && nodeMark() == typeMark) {
       unit->module = parseModule(modifiers);
     } else if (at(TokenKind::Import) && modifiers.empty()) {
@@ -344,10 +362,10 @@ ast::CompilationUnit* Parser::Impl::parseCompilationUnit() {
     } else {
       // A field or method of a compact source file: a type and a name.
       const std::size_t typeEnd = at(TokenKind::Less) || at(TokenKind::Void) ? _pos : scanType(_pos);
-      const bool member = typeEnd == _pos || typeEnd == kTooDeep ||
-                          (typeEnd != kNone && (kindAt(typeEnd) == TokenKind::Identifier ||
-                                                kindAt(typeEnd) == TokenKind::Underscore));
-      if (member) {
+      const bool looksLikeMember = typeEnd == _pos || typeEnd == kTooDeep ||
+                                   (typeEnd != kNone && (kindAt(typeEnd) == TokenKind::Identifier ||
+                                                         kindAt(typeEnd) == TokenKind::Underscore));
+      if (looksLikeMember) {
         if (ast::Decl* member = parseMemberAfterModifiers(modifiers, start, BodyKind::TopLevel)) {
           pushNode(member);
           hasMember = hasMember || member->as<ast::TypeDecl>() == nullptr;
@@ -358,6 +376,8 @@ ast::CompilationUnit* Parser::Impl::parseCompilationUnit() {
     }
     if (_progress == before) advance();
   }
+  // A field or method outside any class makes this a compact source file,
+  // whose top-level classes are members of the implicit class.
   const bool compact = hasMember;
   for (std::size_t i = typeMark; i < _nodes.size(); ++i) {
     if (const auto* type = _nodes[i]->as<ast::TypeDecl>(); type != nullptr && !_aborted) {
@@ -368,7 +388,7 @@ ast::CompilationUnit* Parser::Impl::parseCompilationUnit() {
     }
   }
   if (compact) {
-    finishCompactUnit(unit, typeMark, hasMember);
+    finishCompactUnit(unit, typeMark);
   } else {
     unit->types = takeNodes<ast::Decl>(typeMark);
   }
@@ -376,7 +396,7 @@ ast::CompilationUnit* Parser::Impl::parseCompilationUnit() {
   return unit;
 }
 
-void Parser::Impl::finishCompactUnit(ast::CompilationUnit* unit, std::size_t mark, bool hasMember) {
+void Parser::Impl::finishCompactUnit(ast::CompilationUnit* unit, std::size_t mark) {
   auto* implicit = make<ast::TypeDecl>(_nodes[mark]->offset);
   implicit->isImplicit = true;
   implicit->bodyOffset = implicit->offset;
@@ -385,7 +405,7 @@ void Parser::Impl::finishCompactUnit(ast::CompilationUnit* unit, std::size_t mar
   for (std::size_t i = mark; i < _nodes.size(); ++i) hasMethod = hasMethod || _nodes[i]->as<ast::MethodDecl>() != nullptr;
   const bool saved = std::exchange(_recovering, false);
   if (unit->package != nullptr) note(MessageId::CompactUnitWithPackage, unit->package->offset);
-  if (hasMember && !hasMethod) note(MessageId::CompactUnitWithoutMethod, implicit->offset);
+  if (!hasMethod) note(MessageId::CompactUnitWithoutMethod, implicit->offset);
   _recovering = saved;
   implicit->members = takeNodes<ast::Decl>(mark);
   const std::size_t typeMark = nodeMark();
@@ -406,9 +426,7 @@ ast::QualifiedName Parser::Impl::parseQualifiedName() {
 }
 
 ast::PackageDecl* Parser::Impl::parsePackage(const ast::Modifiers& leading) {
-  for (const ast::ModifierToken& m : leading.tokens) {
-    note(MessageId::IllegalModifier, m.offset, {FillIn{'t', quoted(widen(modifierText(m.modifier)))}});
-  }
+  for (const ast::ModifierToken& m : leading.tokens) noteModifier(MessageId::IllegalModifier, m.offset, m.modifier);
   auto* package = make<ast::PackageDecl>(leading.empty() ? offset() : leading.offset);
   package->annotations = leading.annotations;
   advance();  // package
@@ -440,9 +458,7 @@ ast::ImportDecl* Parser::Impl::parseImport() {
 }
 
 ast::ModuleDecl* Parser::Impl::parseModule(const ast::Modifiers& leading) {
-  for (const ast::ModifierToken& m : leading.tokens) {
-    note(MessageId::IllegalModifier, m.offset, {FillIn{'t', quoted(widen(modifierText(m.modifier)))}});
-  }
+  for (const ast::ModifierToken& m : leading.tokens) noteModifier(MessageId::IllegalModifier, m.offset, m.modifier);
   auto* module = make<ast::ModuleDecl>(leading.empty() ? offset() : leading.offset);
   module->annotations = leading.annotations;
   if (atContextual(ContextualKeyword::Open)) {

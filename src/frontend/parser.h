@@ -59,7 +59,7 @@ class ParseDiagnosticList final : public ParseDiagnosticSink {
 
 class Parser {
  public:
-  // Levels of nesting accepted (see the file comment); the recovery tests
+  // Levels of nesting accepted (see the file comment); the limits tests
   // check that the deepest nesting this allows fits the default 8 MB stack
   // also in sanitizer builds.
   static constexpr int kMaxNesting = 1000;

@@ -6,6 +6,8 @@
 // share. Modifiers are checked against what each declaration may have.
 #include "frontend/parser_impl.h"
 
+#include <optional>
+
 namespace frontend {
 
 using ast::Modifier;
@@ -29,16 +31,35 @@ constexpr std::uint32_t kElementModifiers = bit(Modifier::Public) | bit(Modifier
 
 bool isInterfaceLike(BodyKind body) { return body == BodyKind::Interface || body == BodyKind::Annotation; }
 
-std::u16string quotedText(std::string_view text) {
-  std::u16string out = u"'";
-  out.append(text.begin(), text.end());
-  out += u'\'';
-  return out;
-}
-
 }  // namespace
 
 // ---- modifiers and annotations -------------------------------------------------------
+
+std::optional<ModifierAt> Parser::Impl::modifierAtCursor() const {
+  switch (kind()) {
+    case TokenKind::Public: return ModifierAt{Modifier::Public, 1};
+    case TokenKind::Protected: return ModifierAt{Modifier::Protected, 1};
+    case TokenKind::Private: return ModifierAt{Modifier::Private, 1};
+    case TokenKind::Static: return ModifierAt{Modifier::Static, 1};
+    case TokenKind::Abstract: return ModifierAt{Modifier::Abstract, 1};
+    case TokenKind::Final: return ModifierAt{Modifier::Final, 1};
+    case TokenKind::Native: return ModifierAt{Modifier::Native, 1};
+    case TokenKind::Synchronized: return ModifierAt{Modifier::Synchronized, 1};
+    case TokenKind::Transient: return ModifierAt{Modifier::Transient, 1};
+    case TokenKind::Volatile: return ModifierAt{Modifier::Volatile, 1};
+    case TokenKind::Strictfp: return ModifierAt{Modifier::Strictfp, 1};
+    case TokenKind::Default:
+      // default: and default -> are switch labels.
+      if (peek() == TokenKind::Colon || peek() == TokenKind::Arrow) return std::nullopt;
+      return ModifierAt{Modifier::Default, 1};
+    case TokenKind::Identifier:
+      if (atContextual(ContextualKeyword::Sealed) && isSealedModifierAt(_pos, 1)) return ModifierAt{Modifier::Sealed, 1};
+      if (atNonSealed() && isSealedModifierAt(_pos, 3)) return ModifierAt{Modifier::NonSealed, 3};
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
 
 ast::Modifiers Parser::Impl::parseModifiers() {
   ast::Modifiers modifiers;
@@ -46,49 +67,17 @@ ast::Modifiers Parser::Impl::parseModifiers() {
   const std::size_t tokenMark = _modifierTokens.size();
   const std::size_t annotationMark = nodeMark();
   for (;;) {
-    Modifier modifier;
-    std::size_t length = 1;
-    switch (kind()) {
-      case TokenKind::Public: modifier = Modifier::Public; break;
-      case TokenKind::Protected: modifier = Modifier::Protected; break;
-      case TokenKind::Private: modifier = Modifier::Private; break;
-      case TokenKind::Static: modifier = Modifier::Static; break;
-      case TokenKind::Abstract: modifier = Modifier::Abstract; break;
-      case TokenKind::Final: modifier = Modifier::Final; break;
-      case TokenKind::Native: modifier = Modifier::Native; break;
-      case TokenKind::Synchronized: modifier = Modifier::Synchronized; break;
-      case TokenKind::Transient: modifier = Modifier::Transient; break;
-      case TokenKind::Volatile: modifier = Modifier::Volatile; break;
-      case TokenKind::Strictfp: modifier = Modifier::Strictfp; break;
-      case TokenKind::Default:
-        if (peek() == TokenKind::Colon || peek() == TokenKind::Arrow) goto done;
-        modifier = Modifier::Default;
-        break;
-      case TokenKind::At:
-        if (peek() == TokenKind::Interface) goto done;
-        pushNode(parseAnnotation());
-        continue;
-      case TokenKind::Identifier:
-        if (atContextual(ContextualKeyword::Sealed) && isSealedModifierAt(_pos, 1)) {
-          modifier = Modifier::Sealed;
-        } else if (atNonSealed() && isSealedModifierAt(_pos, 3)) {
-          modifier = Modifier::NonSealed;
-          length = 3;
-        } else {
-          goto done;
-        }
-        break;
-      default:
-        goto done;
+    if (at(TokenKind::At) && peek() != TokenKind::Interface) {
+      pushNode(parseAnnotation());
+      continue;
     }
-    if ((modifiers.bits & bit(modifier)) != 0) {
-      note(MessageId::RepeatedModifier, offset(), {FillIn{'t', quotedText(modifierText(modifier))}});
-    }
-    modifiers.bits |= bit(modifier);
-    _modifierTokens.push_back(ast::ModifierToken{modifier, offset()});
-    for (std::size_t i = 0; i < length; ++i) advance();
+    const std::optional<ModifierAt> m = modifierAtCursor();
+    if (!m) break;
+    if ((modifiers.bits & bit(m->modifier)) != 0) noteModifier(MessageId::RepeatedModifier, offset(), m->modifier);
+    modifiers.bits |= bit(m->modifier);
+    _modifierTokens.push_back(ast::ModifierToken{m->modifier, offset()});
+    for (std::size_t i = 0; i < m->tokens; ++i) advance();
   }
-done:
   modifiers.tokens = takeValues(_modifierTokens, tokenMark);
   modifiers.annotations = takeNodes<ast::Annotation>(annotationMark);
   if (!modifiers.empty()) modifiers.offset = start;
@@ -97,9 +86,7 @@ done:
 
 void Parser::Impl::checkModifiers(const ast::Modifiers& modifiers, std::uint32_t allowed) {
   for (const ast::ModifierToken& m : modifiers.tokens) {
-    if ((allowed & bit(m.modifier)) == 0) {
-      note(MessageId::IllegalModifier, m.offset, {FillIn{'t', quotedText(modifierText(m.modifier))}});
-    }
+    if ((allowed & bit(m.modifier)) == 0) noteModifier(MessageId::IllegalModifier, m.offset, m.modifier);
   }
 }
 
@@ -192,7 +179,7 @@ ast::TypeDecl* Parser::Impl::parseTypeDeclaration(const ast::Modifiers& modifier
   decl->modifiers = modifiers;
   decl->isLocal = place == TypePlace::Local;
   const Nesting nesting(*this);
-  if (!nesting.ok) return finish(decl);
+  if (!nesting.ok) return nullptr;
   BodyKind body = BodyKind::Class;
   switch (kind()) {
     case TokenKind::Interface: decl->declKind = ast::TypeDeclKind::Interface; body = BodyKind::Interface; break;
@@ -212,7 +199,8 @@ ast::TypeDecl* Parser::Impl::parseTypeDeclaration(const ast::Modifiers& modifier
   if (place != TypePlace::TopLevel) checkModifiers(modifiers, allowedTypeModifiers(decl->declKind, place));
   parseTypeHeader(decl);
   parseClassBody(decl, body);
-  return finish(decl);
+  finish(decl);
+  return decl->name.empty() ? nullptr : decl;
 }
 
 void Parser::Impl::parseTypeHeader(ast::TypeDecl* decl) {
@@ -255,14 +243,13 @@ void Parser::Impl::parseClassBody(ast::TypeDecl* decl, BodyKind body) {
   const std::size_t saveCall = std::exchange(_constructorCallAt, kNone);
   if (body == BodyKind::Enum) parseEnumConstants(decl);
   const std::size_t mark = nodeMark();
-  parseMembers(decl, body);
+  parseMembers(body);
   decl->members = takeNodes<ast::Decl>(mark);
   expect(TokenKind::RBrace);
   _constructorCallAt = saveCall;
 }
 
-void Parser::Impl::parseMembers(ast::TypeDecl* decl, BodyKind body) {
-  (void)decl;
+void Parser::Impl::parseMembers(BodyKind body) {
   for (;;) {
     resyncMembers();
     if (at(TokenKind::RBrace) || at(TokenKind::EndOfFile)) break;

@@ -133,7 +133,13 @@ ParenKind Parser::Impl::classifyParen() const {
   const TokenKind first = kindAt(i);
   const ParenKind lambda = _inCaseLabel ? ParenKind::Parens : ParenKind::Lambda;
   if (first == TokenKind::RParen) return kindAt(i + 1) == TokenKind::Arrow ? lambda : ParenKind::Parens;
-  if (first == TokenKind::Final) return lambda;
+  // 'final', perhaps after annotations, starts a lambda parameter.
+  std::size_t afterAnnotations = i;
+  while (afterAnnotations != kNone && kindAt(afterAnnotations) == TokenKind::At) {
+    afterAnnotations = scanAnnotation(afterAnnotations);
+  }
+  if (afterAnnotations == kNone) return ParenKind::Parens;
+  if (kindAt(afterAnnotations) == TokenKind::Final) return lambda;
   if (isPrimitiveKeyword(first)) {
     const std::size_t t = scanType(i);  // never kTooDeep: no type arguments
     const TokenKind after = kindAt(t);
@@ -303,43 +309,43 @@ ast::Expr* Parser::Impl::parseInstanceOfRest(ast::Expr* left) {
 
 // ---- prefix and postfix ------------------------------------------------------------------
 
+bool Parser::Impl::parsePrefix() {
+  ast::UnaryOp op;
+  switch (kind()) {
+    case TokenKind::Plus: op = ast::UnaryOp::Plus; break;
+    case TokenKind::Minus: op = ast::UnaryOp::Minus; break;
+    case TokenKind::Bang: op = ast::UnaryOp::Not; break;
+    case TokenKind::Tilde: op = ast::UnaryOp::Complement; break;
+    case TokenKind::PlusPlus: op = ast::UnaryOp::PreIncrement; break;
+    case TokenKind::MinusMinus: op = ast::UnaryOp::PreDecrement; break;
+    case TokenKind::LParen: {
+      if (classifyParen() != ParenKind::Cast) return false;
+      auto* cast = make<ast::Cast>(offset());
+      advance();  // (
+      const std::size_t typeMark = nodeMark();
+      pushNode(parseType());
+      while (accept(TokenKind::Amp)) pushNode(parseType());
+      cast->types = takeNodes<ast::TypeNode>(typeMark);
+      expect(TokenKind::RParen);
+      _operands.push_back(cast);
+      return true;
+    }
+    default:
+      return false;
+  }
+  auto* unary = make<ast::Unary>(offset());
+  unary->op = op;
+  advance();
+  _operands.push_back(unary);
+  return true;
+}
+
 ast::Expr* Parser::Impl::parseUnary() {
   // Prefix operators and casts are collected, then applied from the
   // innermost, so a long prefix chain needs no recursion.
   const std::size_t mark = _operands.size();
-  for (;;) {
-    ast::UnaryOp op;
-    switch (kind()) {
-      case TokenKind::Plus: op = ast::UnaryOp::Plus; break;
-      case TokenKind::Minus: op = ast::UnaryOp::Minus; break;
-      case TokenKind::Bang: op = ast::UnaryOp::Not; break;
-      case TokenKind::Tilde: op = ast::UnaryOp::Complement; break;
-      case TokenKind::PlusPlus: op = ast::UnaryOp::PreIncrement; break;
-      case TokenKind::MinusMinus: op = ast::UnaryOp::PreDecrement; break;
-      case TokenKind::LParen:
-        if (classifyParen() == ParenKind::Cast) {
-          auto* cast = make<ast::Cast>(offset());
-          advance();  // (
-          const std::size_t typeMark = nodeMark();
-          pushNode(parseType());
-          while (accept(TokenKind::Amp)) pushNode(parseType());
-          cast->types = takeNodes<ast::TypeNode>(typeMark);
-          expect(TokenKind::RParen);
-          _operands.push_back(cast);
-          continue;
-        }
-        goto operand;
-      default:
-        goto operand;
-    }
-    {
-      auto* unary = make<ast::Unary>(offset());
-      unary->op = op;
-      advance();
-      _operands.push_back(unary);
-    }
+  while (parsePrefix()) {
   }
-operand:
   const bool negated = _operands.size() > mark && _operands.back()->kind == ast::NodeKind::Unary &&
                        static_cast<ast::Unary*>(_operands.back())->op == ast::UnaryOp::Minus;
   ast::Expr* result = parsePostfix(negated);
@@ -425,7 +431,7 @@ ast::Expr* Parser::Impl::parsePostfixOperations(ast::Expr* e, std::size_t start,
           } else {
             auto* base = make<ast::Super>(e->offset);
             base->qualifier = nameChain ? classTypeFromNames(e) : nullptr;
-            if (!nameChain) syntaxError(MessageId::UnexpectedToken, superToken, {foundFillIn(superToken)});
+            if (!nameChain) errorAt(MessageId::UnexpectedToken, superToken);
             e = finish(base);
           }
           nameChain = false;
@@ -454,7 +460,7 @@ ast::Expr* Parser::Impl::parsePostfixOperations(ast::Expr* e, std::size_t start,
         if (nameChain && (peek() == TokenKind::RBracket || atDimension())) {
           // Name[]::new, Name[].class: the name is a type.
           seek(start);
-          e = parseTypeExpression(start);
+          e = parseTypeExpression();
           nameChain = false;
           continue;
         }
@@ -473,7 +479,7 @@ ast::Expr* Parser::Impl::parsePostfixOperations(ast::Expr* e, std::size_t start,
         if (nameChain && isTypeBeforeColonColon(_pos)) {
           // List<String>::size: the name with its type arguments is a type.
           seek(start);
-          e = parseTypeExpression(start);
+          e = parseTypeExpression();
           nameChain = false;
           continue;
         }
@@ -557,7 +563,7 @@ ast::Expr* Parser::Impl::parsePrimary(std::size_t start, bool negated, bool& nam
     case TokenKind::Char:
     case TokenKind::Float:
     case TokenKind::Double:
-      return parseTypeExpression(start);
+      return parseTypeExpression();
     case TokenKind::RParen:
     case TokenKind::RBracket:
     case TokenKind::RBrace:
@@ -634,8 +640,7 @@ ast::Expr* Parser::Impl::parseConstructorCall(bool isSuper, ast::Expr* qualifier
   return call;
 }
 
-ast::Expr* Parser::Impl::parseTypeExpression(std::size_t start) {
-  (void)start;
+ast::Expr* Parser::Impl::parseTypeExpression() {
   const std::uint32_t begin = offset();
   ast::TypeNode* type = at(TokenKind::Void) ? parseResultType() : parseType();
   if (at(TokenKind::ColonColon)) return parseMethodReference(nullptr, type, begin);
@@ -646,7 +651,7 @@ ast::Expr* Parser::Impl::parseTypeExpression(std::size_t start) {
     advance();
     return finish(literal);
   }
-  syntaxError(MessageId::ExpectedToken, _cur, {FillIn{'t', u"'.class'"}, foundFillIn(_cur)});
+  errorExpectedText(u".class");
   auto* error = make<ast::Erroneous>(begin);
   return finish(error);
 }

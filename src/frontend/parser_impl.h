@@ -21,7 +21,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <new>
+#include <optional>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "frontend/parser.h"
@@ -36,6 +40,12 @@ enum class BodyKind : std::uint8_t { Class, Interface, Enum, Record, Annotation,
 
 // Where a type declaration stands, for the modifiers it may have.
 enum class TypePlace : std::uint8_t { TopLevel, Member, Local };
+
+// A modifier at the cursor and the tokens it takes (non-sealed takes three).
+struct ModifierAt {
+  ast::Modifier modifier;
+  std::size_t tokens;
+};
 
 class Parser::Impl {
  public:
@@ -60,7 +70,9 @@ class Parser::Impl {
   bool at(TokenKind k) const { return _cur.kind == k; }
   // The token at index i; the current token (perhaps a split remainder) at
   // the cursor, the end of file past the end.
-  const Token& tokenAt(std::size_t i) const { return i == _pos ? _cur : i < _count ? _tokens[i] : _tokens[_count - 1]; }
+  const Token& tokenAt(std::size_t i) const {
+    return i == _pos ? _cur : i < _count ? _tokens[i] : _tokens[_count - 1];
+  }
   TokenKind kindAt(std::size_t i) const { return tokenAt(i).kind; }
   TokenKind peek(std::size_t n = 1) const { return kindAt(_pos + n); }
   bool contextualAt(std::size_t i, ContextualKeyword k) const { return isContextual(tokenAt(i), _text, k); }
@@ -110,21 +122,31 @@ class Parser::Impl {
   // A syntax error: reported unless an earlier one is not yet resynchronised,
   // then recovery mode until a loop resynchronises.
   void syntaxError(MessageId id, const Token& at, std::vector<FillIn> fillIns);
-  // A syntax error at the current token with the token as the fill-in.
-  void errorHere(MessageId id) { syntaxError(id, _cur, {foundFillIn(_cur)}); }
-  void errorExpected(TokenKind expected) {
-    syntaxError(MessageId::ExpectedToken, _cur, {kindFillIn(expected), foundFillIn(_cur)});
-  }
+  // The reports below are out of line on purpose: their fill-in vectors
+  // would otherwise take stack in every recursive caller (sanitizer builds
+  // give each temporary a slot of its own).
+
+  // A syntax error at the current token (errorHere) or at token (errorAt),
+  // with that token as the fill-in.
+  void errorHere(MessageId id);
+  void errorAt(MessageId id, const Token& token);
+  // "expected X but found" the current token; X is a token kind, or a
+  // spelling that the report quotes.
+  void errorExpected(TokenKind expected);
+  void errorExpectedText(std::u16string_view text);
   // A mistake that needs no recovery (a misplaced modifier, a literal out of
   // range): reported unless recovering, without entering recovery mode.
-  void note(MessageId id, std::uint32_t at, std::vector<FillIn> fillIns = {});
-  void noteToken(MessageId id, const Token& token) { note(id, token.offset, {foundFillIn(token)}); }
+  void note(MessageId id, std::uint32_t at);
+  void note(MessageId id, std::uint32_t at, std::vector<FillIn> fillIns);
+  void noteToken(MessageId id, const Token& token);
+  void noteModifier(MessageId id, std::uint32_t at, ast::Modifier modifier);
   void report(MessageId id, const Token& at, std::vector<FillIn> fillIns);
 
   // ---- recovery -----------------------------------------------------------------
 
   // After an error, skip to where the next statement, member or top-level
-  // declaration can start; then leave recovery mode.
+  // declaration can start; then leave recovery mode, unless only the end of
+  // file was reached (what is still open there stays quiet).
   void resyncStatements(bool inSwitchGroup);
   void resyncMembers();
   void resyncTopLevel();
@@ -155,9 +177,13 @@ class Parser::Impl {
 
   // ---- nodes and lists --------------------------------------------------------
 
+  // Storage from the arena, out of line: inlined into every parse function
+  // the arena's block allocation would add to each recursive frame.
+  void* allocate(std::size_t size, std::size_t align);
   template <class T>
   T* make(std::uint32_t start) {
-    T* n = _arena.make<T>();
+    static_assert(std::is_trivially_destructible_v<T>, "syntax nodes are never destroyed");
+    T* n = ::new (allocate(sizeof(T), alignof(T))) T();
     n->kind = T::kKind;
     n->offset = start;
     n->end = start;
@@ -187,16 +213,21 @@ class Parser::Impl {
   ast::List<T> takeNodes(std::size_t mark) {
     const std::size_t n = _nodes.size() - mark;
     if (n == 0) return {};
-    T** items = static_cast<T**>(_arena.allocate(sizeof(T*) * n, alignof(T*)));
+    T** items = static_cast<T**>(allocate(sizeof(T*) * n, alignof(T*)));
     for (std::size_t i = 0; i < n; ++i) items[i] = static_cast<T*>(_nodes[mark + i]);
     _nodes.resize(mark);
     return {items, n};
   }
+  // The values pushed on stack since mark, copied to the arena; pops them.
   template <class T>
   std::span<const T> takeValues(std::vector<T>& stack, std::size_t mark) {
-    std::span<T> copy = _arena.copy(std::span<const T>(stack.data() + mark, stack.size() - mark));
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+    const std::size_t n = stack.size() - mark;
+    if (n == 0) return {};
+    T* items = static_cast<T*>(allocate(sizeof(T) * n, alignof(T)));
+    std::memcpy(static_cast<void*>(items), stack.data() + mark, sizeof(T) * n);
     stack.resize(mark);
-    return copy;
+    return {items, n};
   }
 
   // ---- lookahead (parser_type.cc) -----------------------------------------------
@@ -223,7 +254,9 @@ class Parser::Impl {
   // True at 'record Name (' or 'record Name <' (or at 'record Name {' and
   // 'record Name implements', a record missing its components).
   bool isRecordStartAt(std::size_t i) const;
-  // True when the contextual 'sealed' or 'non-sealed' at i is a modifier.
+  // True when the 'sealed' (length 1) or 'non-sealed' (length 3: non, -,
+  // sealed) that starts at i is a modifier: a modifier or a type
+  // declaration follows it.
   bool isSealedModifierAt(std::size_t i, std::size_t length) const;
   // True when a class, interface, enum, record or annotation interface
   // declaration starts at the cursor (after its modifiers).
@@ -238,13 +271,16 @@ class Parser::Impl {
   bool atDirectiveStart() const;
   ast::QualifiedName parseQualifiedName();
   bool atModuleStart() const;
-  void finishCompactUnit(ast::CompilationUnit* unit, std::size_t mark, bool hasMember);
+  // Makes the declarations pushed since mark the members of the implicit
+  // class of a compact source file, the unit's one type.
+  void finishCompactUnit(ast::CompilationUnit* unit, std::size_t mark);
 
   // ---- declarations (parser_decl.cc) --------------------------------------------
 
   // Modifier keywords and declaration annotations. In a block 'default' and
   // the like are not modifiers.
   ast::Modifiers parseModifiers();
+  std::optional<ModifierAt> modifierAtCursor() const;
   ast::Annotation* parseAnnotation();
   // Type annotations: a possibly empty run of annotations.
   ast::List<ast::Annotation> parseTypeAnnotations();
@@ -254,10 +290,13 @@ class Parser::Impl {
   // ast::Modifier).
   void checkModifiers(const ast::Modifiers& modifiers, std::uint32_t allowed);
   std::uint32_t allowedTypeModifiers(ast::TypeDeclKind kind, TypePlace place) const;
+  // A class, interface, enum, record or annotation interface declaration;
+  // null when its name is missing (reported; the body is still read, but a
+  // declaration without a name is left out of the tree).
   ast::TypeDecl* parseTypeDeclaration(const ast::Modifiers& modifiers, TypePlace place);
   void parseTypeHeader(ast::TypeDecl* decl);
   void parseClassBody(ast::TypeDecl* decl, BodyKind body);
-  void parseMembers(ast::TypeDecl* decl, BodyKind body);
+  void parseMembers(BodyKind body);
   void parseEnumConstants(ast::TypeDecl* decl);
   bool atEnumConstant() const;
   ast::EnumConstant* parseEnumConstant();
@@ -341,6 +380,9 @@ class Parser::Impl {
   ast::Expr* parseBinary();
   ast::Expr* parseInstanceOfRest(ast::Expr* left);
   ast::Expr* parseUnary();
+  // Pushes the prefix operator or cast at the cursor on the operand stack;
+  // false when there is none.
+  bool parsePrefix();
   // negated: a '-' directly precedes (for -2147483648).
   ast::Expr* parsePostfix(bool negated);
   // A primary; start is its first token's index. nameChain is set when it is
@@ -355,7 +397,7 @@ class Parser::Impl {
   ast::Expr* parseSwitchExpression();
   ast::Expr* parseMethodReference(ast::Expr* target, ast::TypeNode* typeTarget, std::uint32_t start);
   // A type used as an expression's start: T.class, T[]::new, List<T>::size.
-  ast::Expr* parseTypeExpression(std::size_t start);
+  ast::Expr* parseTypeExpression();
   ast::Expr* parseConstructorCall(bool isSuper, ast::Expr* qualifier, ast::List<ast::TypeNode> typeArguments,
                                   std::uint32_t start, std::size_t startIndex);
   ast::List<ast::Expr> parseArguments();
@@ -377,8 +419,7 @@ class Parser::Impl {
 
   // ---- state ------------------------------------------------------------------
 
-  const SourceFile& _file;
-  std::u16string_view _text;
+  std::u16string_view _text;  // the file's translated text, which tokens point into
   std::vector<Token> _ownedTokens;  // only when the given tokens lack the final EndOfFile
   const Token* _tokens;
   std::size_t _count;  // tokens, the final EndOfFile included

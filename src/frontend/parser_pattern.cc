@@ -74,6 +74,10 @@ ast::Pattern* Parser::Impl::parseComponentPattern() {
 
 ast::CaseLabel* Parser::Impl::parseCaseLabel() {
   auto* label = make<ast::CaseLabel>(offset());
+  // A level of its own: constants and guards recurse through long chains
+  // of parse functions without passing parseExpression.
+  const Nesting nesting(*this);
+  if (!nesting.ok) return finish(label);
   if (accept(TokenKind::Default)) {
     label->isDefault = true;
     return finish(label);

@@ -135,12 +135,12 @@ ast::Stmt* Parser::Impl::parseBlockStatement(bool embedded) {
       return parseBlockStatement(embedded);
     case TokenKind::Case:
     case TokenKind::Default:
-      syntaxError(MessageId::CaseOutsideSwitch, _cur, {foundFillIn(_cur)});
+      errorHere(MessageId::CaseOutsideSwitch);
       advance();
       return nullptr;
     case TokenKind::Catch:
     case TokenKind::Finally:
-      syntaxError(MessageId::WithoutTry, _cur, {foundFillIn(_cur)});
+      errorHere(MessageId::WithoutTry);
       advance();
       return nullptr;
     case TokenKind::Identifier:
@@ -177,7 +177,7 @@ ast::Stmt* Parser::Impl::parseLocalDeclaration(const ast::Modifiers& modifiers, 
   if (atTypeDeclarationStart()) {
     auto* local = make<ast::LocalClass>(start);
     local->decl = parseTypeDeclaration(modifiers, TypePlace::Local);
-    return finish(local);
+    return local->decl == nullptr ? nullptr : finish(local);
   }
   ast::LocalVariable* variable = parseLocalVariable(modifiers, start);
   expect(TokenKind::Semicolon);

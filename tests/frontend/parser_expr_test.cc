@@ -144,6 +144,7 @@ TEST(ParserExpr, Lambdas) {
       {"(var a, var b) -> a", "(lambda ((var a) (var b)) a)"},
       {"(final String s) -> s", "(lambda ((final String s)) s)"},
       {"(@A var s) -> s", "(lambda ((@A var s)) s)"},
+      {"(@A final int x, @B(1) int y) -> x", "(lambda ((@A final int x) (@B(1) int y)) x)"},
       {"(String... xs) -> xs", "(lambda ((String... xs)) xs)"},
       {"(List<String> l, Map<K, V>[] m) -> l", "(lambda ((List<String> l) (Map<K,V>[] m)) l)"},
       {"_ -> 1", "(lambda _ 1)"},

@@ -244,7 +244,7 @@ TEST(ParserLimits, NestingUpToTheLimitFitsAnEightMegabyteStack) {
       {"switch expressions", ParseAs::Expression,
        [](std::size_t n) { return repeat("switch (a) { default -> ", n) + "1" + repeat("; }", n); }, kLimit / 2 - 1},
       {"switches in case labels", ParseAs::Expression,
-       [](std::size_t n) { return repeat("switch (a) { case ", n) + "1" + repeat(" -> 1; }", n); }, kLimit - 2},
+       [](std::size_t n) { return repeat("switch (a) { case ", n) + "1" + repeat(" -> 1; }", n); }, kLimit / 2 - 1},
       {"anonymous classes", ParseAs::Expression,
        [](std::size_t n) { return repeat("new A() { Object f = ", n) + "1" + repeat("; }", n); }, kLimit / 2 - 1},
       {"casts of parentheses", ParseAs::Expression,

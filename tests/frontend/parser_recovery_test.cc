@@ -53,6 +53,9 @@ TEST(ParserRecovery, MembersAfterAMistakeAreStillParsed) {
       {"class A {\n  foo bar baz { x }\n  void m() {}\n}", "ExpectedToken@2:11/';'/'baz'",
        "(unit (class A (field foo bar) (method void m () (block))))"},
       {"+ class A {}", "ExpectedTypeDeclaration@1:1/'+'", "(unit (class A))"},
+      // A type declaration without a name is read but left out of the tree.
+      {"class { int x; }\nclass B {}", "ExpectedIdentifier@1:7/'{'", "(unit (class B))"},
+      {"class A { interface <T> { } int y; }", "ExpectedIdentifier@1:21/'<'", "(unit (class A (field int y)))"},
       {"class A {} }\nclass B {}", "ExpectedTypeDeclaration@1:12/'}'", "(unit (class A) (class B))"},
       {"@A(x = ) class B {}", "ExpectedExpression@1:8/')'", "(unit (class B @A(x=<error>)))"},
       {"enum E { A, B; int x = ; void m() {} }", "ExpectedExpression@1:24/';'",
@@ -80,6 +83,7 @@ TEST(ParserRecovery, StatementsAfterAMistakeAreStillParsed) {
        "(block (for ((local int i=0)) (< i <error>) ((post++ i)) (block)) (expr (call h)))"},
       {"try { } catch ( { }\nk();", "ExpectedType@1:17/'{'", "(block (try (block) (catch <error-type> (block))) (expr (call k)))"},
       {"}\nf();", "UnexpectedToken@1:1/'}'", "(block (expr (call f)))"},
+      {"class (int x) { }\nf();", "ExpectedIdentifier@1:7/'('", "(block (expr (call f)))"},
   });
 }
 
