@@ -229,6 +229,7 @@ a_reference_type* DeclarationBinder::bindType(const ast::TypeDecl& decl, const T
   if (context.enclosing != nullptr && context.enclosing->binary_name != nullptr) {
     binary = context.enclosing->binary_name;
     binary += '$';
+    if (context.isLocal) binary += std::to_string(++_localCounter);
   } else if (_package->name != nullptr) {
     binary = narrow({_package->name, _package->name_length});
     for (char& c : binary) c = c == '.' ? '/' : c;
@@ -342,6 +343,32 @@ void DeclarationBinder::bindField(const ast::FieldDecl& field, a_reference_type*
     v->type = typeReference(declarator->type != nullptr ? declarator->type : field.type, type->members);
     v->is_field = true;
     ModelBuilder::addDeclaration(type->members, v);
+    if (declarator->initializer != nullptr) {
+      bindLocalTypes(declarator->initializer, type, type->members, (m & MOD_STATIC) != 0);
+    }
+  }
+}
+
+// The classes declared in a body live in a block scope of that body.
+void DeclarationBinder::bindLocalTypes(const ast::Node* body, a_reference_type* type, a_scope* parent,
+                                       bool inStaticContext) {
+  const std::vector<LocalTypeSite> sites = findLocalTypes(body);
+  if (sites.empty()) return;
+  TypeContext context;
+  context.declaredIn = _builder.newScope(sk_block, nullptr, parent);
+  context.listedIn = context.declaredIn;
+  context.memberParent = context.declaredIn;
+  context.enclosing = type;
+  context.isLocal = true;
+  context.inStaticContext = inStaticContext || type->kind == dk_interface;
+  for (const LocalTypeSite& site : sites) {
+    a_reference_type* local = bindType(*site.decl, context);
+    if (site.creation == nullptr || site.creation->type == nullptr) continue;
+    // The base of an anonymous class: its superclass, or its interface.
+    auto* base = _builder.arena().make<a_class_reference>();
+    local->superclass = base;
+    _results.pendingTypes.push_back(
+        PendingTypeReference{nullptr, base, site.creation->type, 0, {}, context.declaredIn, &_file, local});
   }
 }
 
@@ -393,6 +420,7 @@ a_method* DeclarationBinder::bindMethod(const ast::MethodDecl& method, a_referen
   }
   if (!method.isConstructor) m->result_type = typeReference(method.resultType, m->parameters);
   m->throws = classReferences(method.throws, m->parameters);
+  if (method.body != nullptr) bindLocalTypes(method.body, type, m->parameters, (bits & MOD_STATIC) != 0);
   _results.methods.push_back(BoundMethod{m, &method, type, &_file});
   return m;
 }
@@ -416,6 +444,7 @@ void DeclarationBinder::bindInitializer(const ast::Initializer& init, a_referenc
   block->position = sequenceOf(init.offset);
   block->name_position.first_sequence = block->name_position.last_sequence = block->position;
   ModelBuilder::addDeclaration(type->members, block);
+  if (init.body != nullptr) bindLocalTypes(init.body, type, type->members, init.isStatic);
 }
 
 a_method* DeclarationBinder::newImplicitMethod(a_reference_type* type, std::u16string_view name,

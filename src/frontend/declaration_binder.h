@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "frontend/ast.h"
+#include "frontend/local_type_finder.h"
 #include "frontend/model.h"
 #include "frontend/model_builder.h"
 #include "frontend/source.h"
@@ -29,6 +30,9 @@ struct PendingTypeReference {
   std::string_view binaryName;  // used when syntax is null, e.g. "java/lang/String"
   a_scope* context = nullptr;
   const SourceFile* file = nullptr;
+  // The anonymous class whose base this is: an interface base becomes its
+  // interface, with java.lang.Object as superclass.
+  a_reference_type* anonymousClass = nullptr;
 };
 
 // A type declared in source, with its syntax, for the later passes.
@@ -72,6 +76,7 @@ class DeclarationBinder {
   void bindField(const ast::FieldDecl& field, a_reference_type* type);
   a_method* bindMethod(const ast::MethodDecl& method, a_reference_type* type);
   void bindInitializer(const ast::Initializer& init, a_reference_type* type);
+  void bindLocalTypes(const ast::Node* body, a_reference_type* type, a_scope* parent, bool inStaticContext);
   a_variable* bindParameter(const ast::Parameter& parameter, a_scope* scope);
   void addImplicitMembers(const ast::TypeDecl* decl, a_reference_type* type);
   void addRecordMembers(const ast::TypeDecl& decl, a_reference_type* type);
@@ -97,6 +102,7 @@ class DeclarationBinder {
   a_compilation_unit* _unit;
   a_package* _package = nullptr;
   std::u16string _implicitClassName;
+  int _localCounter = 0;  // numbers local and anonymous classes in binary names
 };
 
 // Maps the modifier bits of the syntax tree to the model's modifier set.

@@ -72,6 +72,14 @@ void TypeResolver::resolveAll() {
     if (pending.classReference != nullptr) {
       pending.classReference->reference_type =
           type != nullptr && type->declaration != nullptr ? type->declaration : placeholder("");
+      a_reference_type* anonymous = pending.anonymousClass;
+      if (anonymous != nullptr && pending.classReference->reference_type->kind == dk_interface) {
+        anonymous->interfaces = pending.classReference;
+        a_reference_type* object = findBinary("java/lang/Object");
+        auto* super = _builder.arena().make<a_class_reference>();
+        super->reference_type = object != nullptr ? object : placeholder("java/lang/Object");
+        anonymous->superclass = super;
+      }
     }
     if (pending.reference != nullptr) wrapArrays(type, pending.extraDimensions, pending.reference);
   }

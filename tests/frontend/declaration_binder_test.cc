@@ -247,6 +247,64 @@ TEST_F(Declarations, CompactSourceFileIsAFinalClassNamedAfterTheFile) {
   EXPECT_NE(member(hello, "main"), nullptr);
 }
 
+TEST_F(Declarations, LocalAndAnonymousClassesLiveInBlockScopes) {
+  ASSERT_EQ(analyse({{"L.java",
+                      "class L {\n"
+                      "  Runnable field = new Runnable() { public void run() {} };\n"
+                      "  void m() {\n"
+                      "    class Local { int v; }\n"
+                      "    record Pair(int a, int b) {}\n"
+                      "    Object o = new L() { int extra; };\n"
+                      "    for (int i = 0; i < 1 + 2 + 3; i++) { Runnable r = () -> { class Deep {} }; }\n"
+                      "  }\n"
+                      "  static void s() { class InStatic {} }\n"
+                      "}\n"}},
+                    true),
+            kFrontEndOk);
+  a_reference_type* l = type(unit("L.java"), "L");
+  // Local and anonymous classes are not members.
+  for (const char* name : {"Local", "Pair", "Deep", "InStatic"}) EXPECT_EQ(member(l, name), nullptr) << name;
+  auto* m = static_cast<a_method*>(member(l, "m"));
+  ASSERT_NE(m->parameters->first_child, nullptr);
+  a_scope* block = m->parameters->first_child;
+  EXPECT_EQ(block->kind, sk_block);
+  EXPECT_EQ(block->declaration, nullptr);
+  std::vector<std::string> names;
+  std::vector<a_reference_type*> locals;
+  for (a_declaration* d : declarationsOf(block)) {
+    names.push_back(nameOf(d));
+    locals.push_back(static_cast<a_reference_type*>(d));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Local", "Pair", "", "Deep"}));
+  ASSERT_EQ(locals.size(), 4u);
+  EXPECT_TRUE(locals[0]->is_local);
+  EXPECT_FALSE(locals[0]->is_top_level);  // in an instance method
+  EXPECT_EQ(locals[0]->scope, block);
+  EXPECT_NE(member(locals[0], "v"), nullptr);
+  EXPECT_TRUE((locals[1]->modifiers & MOD_STATIC) != 0);  // a local record is static
+  EXPECT_TRUE(locals[2]->is_anonymous);
+  EXPECT_EQ(locals[2]->superclass->reference_type, l);
+  EXPECT_NE(member(locals[2], "extra"), nullptr);
+
+  // An anonymous class implementing an interface: the interface, and Object as superclass.
+  a_scope* fieldBlock = nullptr;
+  for (a_scope* s = l->members->first_child; s != nullptr; s = s->next_sibling) {
+    if (s->kind == sk_block) fieldBlock = s;
+  }
+  ASSERT_NE(fieldBlock, nullptr);
+  auto* runnable = static_cast<a_reference_type*>(fieldBlock->declarations);
+  ASSERT_NE(runnable, nullptr);
+  EXPECT_TRUE(runnable->is_anonymous);
+  ASSERT_NE(runnable->interfaces, nullptr);
+  EXPECT_EQ(nameOf(runnable->interfaces->reference_type), "Runnable");
+  EXPECT_EQ(nameOf(runnable->superclass->reference_type), "Object");
+
+  auto* s = static_cast<a_method*>(member(l, "s"));
+  auto* inStatic = static_cast<a_reference_type*>(s->parameters->first_child->declarations);
+  EXPECT_EQ(nameOf(inStatic), "InStatic");
+  EXPECT_TRUE(inStatic->is_top_level);  // no enclosing instance in a static method
+}
+
 TEST(NameText, PrintableAsciiAndTabStayOthersAreEscaped) {
   const std::u16string name = u"Caf\u00e9\t$_9\u4e2d\n";
   EXPECT_STREQ(conv_unicode_to_text(name.data(), static_cast<unsigned>(name.size())),
