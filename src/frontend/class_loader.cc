@@ -243,27 +243,8 @@ a_type* ClassLoader::classType(std::u16string_view internalName) {
 a_reference_type* ClassLoader::loadOrPlaceholder(std::u16string_view internalName) {
   const std::string binary = toUtf8(internalName);
   if (a_reference_type* t = load(binary)) return t;
-  return placeholder(binary);
+  return _builder.placeholder(binary);
 }
 
-a_reference_type* ClassLoader::placeholder(std::string_view binaryName) {
-  const std::string key(binaryName);
-  if (auto it = _placeholders.find(key); it != _placeholders.end()) return it->second;
-  auto* t = _builder.arena().make<a_reference_type>();
-  t->kind = dk_class;
-  t->is_error = true;
-  t->is_top_level = true;
-  t->modifiers = MOD_PUBLIC;
-  std::u16string name;
-  toUtf16(simpleNameOf(binaryName), name);
-  t->name = _builder.name(name);
-  t->name_length = static_cast<unsigned int>(name.size());
-  t->binary_name = _builder.text(binaryName);
-  t->members = _builder.newScope(sk_reference_type, t, _builder.root());
-  t->scope = _builder.package(dotted(packageOf(binaryName)))->package_scope;
-  _builder.typeOf(t);
-  _placeholders.emplace(key, t);
-  return t;
-}
 
 }  // namespace frontend

@@ -54,7 +54,6 @@ class ClassLoader {
   a_type* typeOf(const FieldType& type);
   a_type* classType(std::u16string_view internalName);
   a_reference_type* loadOrPlaceholder(std::u16string_view internalName);
-  a_reference_type* placeholder(std::string_view binaryName);
   void addFields(a_reference_type* type, const ClassFileInfo& info);
   void addMethods(a_reference_type* type, const ClassFileInfo& info);
   void addMemberTypes(a_reference_type* type, const ClassFileInfo& info);
@@ -64,7 +63,6 @@ class ClassLoader {
   Hooks _hooks;
   std::unordered_map<std::string, a_reference_type*> _types;  // null: known absent
   std::unordered_map<const a_reference_type*, std::unique_ptr<Loaded>> _pending;  // members not read yet
-  std::unordered_map<std::string, a_reference_type*> _placeholders;
 };
 
 }  // namespace frontend

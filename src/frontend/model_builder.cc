@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "frontend/binary_name.h"
+
 namespace frontend {
 
 namespace {
@@ -148,6 +150,29 @@ void ModelBuilder::setArraySuperclass(a_reference_type* object) {
     declaration->superclass = _arena.make<a_class_reference>();
     declaration->superclass->reference_type = object;
   }
+}
+
+a_reference_type* ModelBuilder::placeholder(std::string_view binaryName) {
+  const std::string key(binaryName);
+  if (auto it = _placeholders.find(key); it != _placeholders.end()) return it->second;
+  auto* t = _arena.make<a_reference_type>();
+  t->kind = dk_class;
+  t->is_error = true;
+  t->is_top_level = true;
+  t->modifiers = MOD_PUBLIC;
+  std::u16string simple;
+  toUtf16(simpleNameOf(binaryName), simple);
+  t->name = name(simple);
+  t->name_length = static_cast<unsigned int>(simple.size());
+  t->binary_name = text(binaryName);
+  t->members = newScope(sk_reference_type, t, _root);
+  std::u16string packageName;
+  toUtf16(packageOf(binaryName), packageName);
+  for (char16_t& c : packageName) c = c == u'/' ? u'.' : c;
+  t->scope = package(packageName)->package_scope;
+  typeOf(t);
+  _placeholders.emplace(key, t);
+  return t;
 }
 
 a_type_reference* ModelBuilder::reference(a_type* type, unsigned int position) {

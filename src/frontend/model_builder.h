@@ -58,6 +58,10 @@ class ModelBuilder {
   // without, the class object (java.lang.Object) as superclass.
   void setArraySuperclass(a_reference_type* object);
 
+  // The placeholder class (is_error) of a type found nowhere, named after
+  // binaryName ("no/such/Base"), one per name, in its package.
+  a_reference_type* placeholder(std::string_view binaryName);
+
   // A type reference to type.
   a_type_reference* reference(a_type* type, unsigned int position = 0);
 
@@ -67,6 +71,7 @@ class ModelBuilder {
   a_type* _basic[tk_null + 1] = {};
   std::unordered_map<std::u16string, a_package*> _packages;
   std::unordered_map<const a_type*, a_type*> _arrays;
+  std::unordered_map<std::string, a_reference_type*> _placeholders;
   a_compilation_unit* _arrayUnit = nullptr;
   a_reference_type* _arraySuperclass = nullptr;
   void (*_unitSink)(void*, a_compilation_unit*) = nullptr;

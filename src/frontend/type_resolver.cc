@@ -71,13 +71,13 @@ void TypeResolver::resolveAll() {
     a_type* type = resolve(pending);
     if (pending.classReference != nullptr) {
       pending.classReference->reference_type =
-          type != nullptr && type->declaration != nullptr ? type->declaration : placeholder("");
+          type != nullptr && type->declaration != nullptr ? type->declaration : _builder.placeholder("");
       a_reference_type* anonymous = pending.anonymousClass;
       if (anonymous != nullptr && pending.classReference->reference_type->kind == dk_interface) {
         anonymous->interfaces = pending.classReference;
         a_reference_type* object = findBinary("java/lang/Object");
         auto* super = _builder.arena().make<a_class_reference>();
-        super->reference_type = object != nullptr ? object : placeholder("java/lang/Object");
+        super->reference_type = object != nullptr ? object : _builder.placeholder("java/lang/Object");
         anonymous->superclass = super;
       }
     }
@@ -99,7 +99,7 @@ a_type* TypeResolver::resolve(const PendingTypeReference& pending) {
   a_reference_type* found = nullptr;
   if (pending.syntax == nullptr) {
     found = findBinary(pending.binaryName);
-    if (found == nullptr) found = placeholder(pending.binaryName);
+    if (found == nullptr) found = _builder.placeholder(pending.binaryName);
   } else if (const auto* classType = pending.syntax->as<ast::ClassType>()) {
     found = resolveClassType(*classType, pending.context, *pending.file);
     if (found == nullptr) {
@@ -108,7 +108,7 @@ a_type* TypeResolver::resolve(const PendingTypeReference& pending) {
         if (!written.empty()) written += '/';
         written += toUtf8(segment.name.in(pending.file->text()));
       }
-      found = placeholder(written);
+      found = _builder.placeholder(written);
     }
   } else if (pending.syntax->as<ast::PrimitiveType>() != nullptr) {
     return nullptr;
@@ -205,29 +205,5 @@ a_reference_type* TypeResolver::findInUnit(std::u16string_view name, const a_com
   return findBinary("java/lang/" + simple);
 }
 
-a_reference_type* TypeResolver::placeholder(std::string_view binaryName) {
-  const std::string key(binaryName);
-  auto it = _placeholders.find(key);
-  if (it != _placeholders.end()) return it->second;
-  auto* t = _builder.arena().make<a_reference_type>();
-  t->kind = dk_class;
-  t->is_error = true;
-  t->is_top_level = true;
-  t->modifiers = MOD_PUBLIC;
-  const std::string_view simple = simpleNameOf(binaryName);
-  std::u16string name;
-  toUtf16(simple, name);
-  t->name = _builder.name(name);
-  t->name_length = static_cast<unsigned int>(name.size());
-  t->binary_name = _builder.text(binaryName);
-  t->members = _builder.newScope(sk_reference_type, t, _builder.root());
-  std::u16string package;
-  toUtf16(packageOf(binaryName), package);
-  for (char16_t& c : package) c = c == u'/' ? u'.' : c;
-  t->scope = _builder.package(package)->package_scope;
-  _builder.typeOf(t);
-  _placeholders.emplace(key, t);
-  return t;
-}
 
 }  // namespace frontend

@@ -39,7 +39,6 @@ class TypeResolver {
   a_reference_type* findInUnit(std::u16string_view name, const a_compilation_unit* unit);
   a_reference_type* memberType(const a_reference_type* owner, std::u16string_view name);
   void indexNewTypes();
-  a_reference_type* placeholder(std::string_view binaryName);
   a_type* wrapArrays(a_type* type, std::uint32_t dimensions, a_type_reference* ref);
 
   ModelBuilder& _builder;
@@ -47,7 +46,6 @@ class TypeResolver {
   class ClassLoader* _loader;
   std::size_t _indexed = 0;
   std::unordered_map<std::string, a_reference_type*> _byBinaryName;
-  std::unordered_map<std::string, a_reference_type*> _placeholders;
 };
 
 }  // namespace frontend
