@@ -25,7 +25,8 @@ class HashTable {
   // Appends (copy of key, value) at the end of the key's bucket, even when
   // the key is already present.
   void addItem(RString key, const T& value) {
-    _buckets[_hashCode(key, _size)].add(hashCell<T>{key, value});
+    const unsigned bucket = _hashCode(key, _size);
+    _buckets[bucket].add(hashCell<T>{std::move(key), value});
     ++_nbItems;
   }
 

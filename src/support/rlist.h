@@ -30,6 +30,7 @@ class RList {
 
   struct Node {
     explicit Node(const T& v) : value(v) {}
+    explicit Node(T&& v) : value(std::move(v)) {}
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
     // Freeing the successor here in a loop keeps long chains off the stack.
@@ -64,8 +65,16 @@ class RList {
   ~RList() = default;
 
   // Appends a node holding a copy of value.
-  void add(const T& value) {
-    Link node = std::make_shared<Node>(value);  // copied before the chain may change
+  // The value is copied before the chain may change, so adding an element of
+  // the list itself is safe.
+  void add(const T& value) { linkLast(std::make_shared<Node>(value)); }
+  // Appends a node holding value, moved in.
+  void add(T&& value) { linkLast(std::make_shared<Node>(std::move(value))); }
+
+ private:
+  // Links node after the last node, first copying the nodes this list
+  // shares when another list already continues after its tail.
+  void linkLast(Link node) {
     if (!_head) {
       _head = std::move(node);
       _tail = _head.get();
@@ -79,6 +88,7 @@ class RList {
     ++_count;
   }
 
+ public:
   // Links other's nodes after the last node (shallow: they are reached from
   // both lists); an empty other changes nothing.
   void append(const RList& other) {
