@@ -128,10 +128,7 @@ bool Compilation::analyseSource(const std::string& path) {
   a_compilation_unit* unit = newSourceUnit(file, &lines);
   if (file.invalidUtf8()) {
     // Reported whatever the warning option: the text may not read as meant.
-    const Options saved = _options;
-    _options.noWarnings = false;
-    report(kWarning, MessageId::InvalidUtf8, &file, 0);
-    _options = saved;
+    writeDiagnostic(makeDiagnostic(kWarning, MessageId::InvalidUtf8, &file, 0, false, {}));
   }
   LexDiagnosticList lexErrors;
   const std::vector<Token> tokens = lexAll(file, lexErrors);

@@ -264,12 +264,11 @@ a_reference_type* DeclarationBinder::bindType(const ast::TypeDecl& decl, const T
     t->interfaces = namedClassReference("java/lang/annotation/Annotation");
   }
 
-  bindMembers(decl, t, context.inStaticContext);
+  bindMembers(decl, t);
   return t;
 }
 
-void DeclarationBinder::bindMembers(const ast::TypeDecl& decl, a_reference_type* type, bool inStaticContext) {
-  (void)inStaticContext;
+void DeclarationBinder::bindMembers(const ast::TypeDecl& decl, a_reference_type* type) {
   if (decl.declKind == ast::TypeDeclKind::Record) bindRecordComponents(decl, type);
   if (decl.declKind == ast::TypeDeclKind::Enum) bindEnumConstants(decl, type);
   TypeContext memberContext;

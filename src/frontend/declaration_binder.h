@@ -70,7 +70,7 @@ class DeclarationBinder {
   struct TypeContext;
 
   a_reference_type* bindType(const ast::TypeDecl& decl, const TypeContext& context);
-  void bindMembers(const ast::TypeDecl& decl, a_reference_type* type, bool inStaticContext);
+  void bindMembers(const ast::TypeDecl& decl, a_reference_type* type);
   void bindRecordComponents(const ast::TypeDecl& decl, a_reference_type* type);
   void bindEnumConstants(const ast::TypeDecl& decl, a_reference_type* type);
   void bindField(const ast::FieldDecl& field, a_reference_type* type);

@@ -241,6 +241,17 @@ TEST_F(CommandLine, SyntaxErrorsShowTheLineAndACaret) {
       << r.err;
 }
 
+TEST_F(CommandLine, FileThatIsNotUtf8IsReadAsLatin1WithOneWarning) {
+  work_.write("Latin.java", "class Caf\xe9 {\n  String s = \"\xe0 la carte\";\n}\n");
+  const auto r = run({"Latin.java"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, kBanner +
+                       "tavlinrun \"Latin.java\", line 1: warning #12-D: the file is not valid UTF-8; it is read as "
+                       "Latin-1\n"
+                       "class Caf\xc3\xa9 {\n"
+                       "^\n\n");
+}
+
 TEST_F(CommandLine, ErrorLimitEndsTheCompilation) {
   std::string source = "class Many {\n";
   for (int i = 0; i < 150; ++i) source += "  #\n";
