@@ -397,21 +397,8 @@ a_method* DeclarationBinder::bindMethod(const ast::MethodDecl& method, a_referen
 
   ModelBuilder::addDeclaration(type->members, m);
   m->parameters = _builder.newScope(sk_method, m, type->members);
-  if (method.isCompactConstructor) {
-    // The compact canonical constructor takes the record's components.
-    for (a_declaration* d = type->members->declarations; d != nullptr; d = d->next) {
-      const auto* component = d->kind == dk_variable ? static_cast<a_variable*>(d) : nullptr;
-      if (component == nullptr || !component->is_record_component) continue;
-      auto* p = _builder.arena().make<a_variable>();
-      *p = *component;
-      p->next = nullptr;
-      p->modifiers = 0;
-      p->is_field = false;
-      p->is_record_component = false;
-      p->is_parameter = true;
-      ModelBuilder::addDeclaration(m->parameters, p);
-    }
-  }
+  // The compact canonical constructor takes the record's components.
+  if (method.isCompactConstructor) addComponentParameters(type, m);
   for (const ast::Parameter* parameter : method.parameters) {
     a_variable* p = bindParameter(*parameter, m->parameters);
     m->is_varargs = m->is_varargs || parameter->isVarargs;
@@ -422,6 +409,22 @@ a_method* DeclarationBinder::bindMethod(const ast::MethodDecl& method, a_referen
   if (method.body != nullptr) bindLocalTypes(method.body, type, m->parameters, (bits & MOD_STATIC) != 0);
   _results.methods.push_back(BoundMethod{m, &method, type, &_file});
   return m;
+}
+
+// Gives a canonical constructor one parameter per record component, in order.
+void DeclarationBinder::addComponentParameters(a_reference_type* record, a_method* constructor) {
+  for (a_declaration* d = record->members->declarations; d != nullptr; d = d->next) {
+    const auto* component = d->kind == dk_variable ? static_cast<a_variable*>(d) : nullptr;
+    if (component == nullptr || !component->is_record_component) continue;
+    auto* p = _builder.arena().make<a_variable>();
+    *p = *component;
+    p->next = nullptr;
+    p->modifiers = 0;
+    p->is_field = false;
+    p->is_record_component = false;
+    p->is_parameter = true;
+    ModelBuilder::addDeclaration(constructor->parameters, p);
+  }
 }
 
 a_variable* DeclarationBinder::bindParameter(const ast::Parameter& parameter, a_scope* scope) {
@@ -510,16 +513,7 @@ void DeclarationBinder::addRecordMembers(const ast::TypeDecl& decl, a_reference_
   if (!canonicalWritten) {
     a_method* canonical = newImplicitMethod(type, {type->name, type->name_length}, type->modifiers & kAccessBits);
     canonical->is_constructor = true;
-    for (a_variable* component : components) {
-      auto* p = _builder.arena().make<a_variable>();
-      *p = *component;
-      p->next = nullptr;
-      p->modifiers = 0;
-      p->is_field = false;
-      p->is_record_component = false;
-      p->is_parameter = true;
-      ModelBuilder::addDeclaration(canonical->parameters, p);
-    }
+    addComponentParameters(type, canonical);
   }
   // An accessor per component that has no written method of its name without parameters.
   for (a_variable* component : components) {

@@ -78,6 +78,7 @@ class DeclarationBinder {
   void bindInitializer(const ast::Initializer& init, a_reference_type* type);
   void bindLocalTypes(const ast::Node* body, a_reference_type* type, a_scope* parent, bool inStaticContext);
   a_variable* bindParameter(const ast::Parameter& parameter, a_scope* scope);
+  void addComponentParameters(a_reference_type* record, a_method* constructor);
   void addImplicitMembers(const ast::TypeDecl* decl, a_reference_type* type);
   void addRecordMembers(const ast::TypeDecl& decl, a_reference_type* type);
   void addEnumMembers(a_reference_type* type);

@@ -196,35 +196,8 @@ bool Parser::Impl::isStatementKeyword(TokenKind k) const {
 }
 
 bool Parser::Impl::isMemberKeyword(TokenKind k) const {
-  switch (k) {
-    case TokenKind::Public:
-    case TokenKind::Protected:
-    case TokenKind::Private:
-    case TokenKind::Static:
-    case TokenKind::Abstract:
-    case TokenKind::Final:
-    case TokenKind::Native:
-    case TokenKind::Synchronized:
-    case TokenKind::Transient:
-    case TokenKind::Volatile:
-    case TokenKind::Strictfp:
-    case TokenKind::Default:
-    case TokenKind::Class:
-    case TokenKind::Interface:
-    case TokenKind::Enum:
-    case TokenKind::Void:
-    case TokenKind::Boolean:
-    case TokenKind::Byte:
-    case TokenKind::Short:
-    case TokenKind::Int:
-    case TokenKind::Long:
-    case TokenKind::Char:
-    case TokenKind::Float:
-    case TokenKind::Double:
-      return true;
-    default:
-      return false;
-  }
+  return isModifierKeyword(k) || isPrimitiveKeyword(k) || k == TokenKind::Class || k == TokenKind::Interface ||
+         k == TokenKind::Enum || k == TokenKind::Void;
 }
 
 void Parser::Impl::skipGroup() {

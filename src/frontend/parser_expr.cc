@@ -54,22 +54,6 @@ constexpr std::array<AssignInfo, kTokenKindCount> makeAssignTable() {
 }
 constexpr std::array<AssignInfo, kTokenKindCount> kAssign = makeAssignTable();
 
-bool isPrimitiveKeyword(TokenKind k) {
-  switch (k) {
-    case TokenKind::Boolean:
-    case TokenKind::Byte:
-    case TokenKind::Short:
-    case TokenKind::Int:
-    case TokenKind::Long:
-    case TokenKind::Char:
-    case TokenKind::Float:
-    case TokenKind::Double:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool isLiteralToken(TokenKind k) {
   return isLiteral(k) || k == TokenKind::True || k == TokenKind::False || k == TokenKind::Null;
 }

@@ -32,6 +32,44 @@
 
 namespace frontend {
 
+// Whether k is one of the eight primitive type keywords.
+inline bool isPrimitiveKeyword(TokenKind k) {
+  switch (k) {
+    case TokenKind::Boolean:
+    case TokenKind::Byte:
+    case TokenKind::Short:
+    case TokenKind::Int:
+    case TokenKind::Long:
+    case TokenKind::Char:
+    case TokenKind::Float:
+    case TokenKind::Double:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether k is a modifier keyword (sealed and non-sealed are contextual).
+inline bool isModifierKeyword(TokenKind k) {
+  switch (k) {
+    case TokenKind::Public:
+    case TokenKind::Protected:
+    case TokenKind::Private:
+    case TokenKind::Static:
+    case TokenKind::Abstract:
+    case TokenKind::Final:
+    case TokenKind::Native:
+    case TokenKind::Synchronized:
+    case TokenKind::Transient:
+    case TokenKind::Volatile:
+    case TokenKind::Strictfp:
+    case TokenKind::Default:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // How a '(' that starts an operand reads (JLS 15.16, 15.27).
 enum class ParenKind : std::uint8_t { Parens, Cast, Lambda };
 

@@ -10,22 +10,6 @@ namespace frontend {
 
 namespace {
 
-bool isPrimitiveKeyword(TokenKind k) {
-  switch (k) {
-    case TokenKind::Boolean:
-    case TokenKind::Byte:
-    case TokenKind::Short:
-    case TokenKind::Int:
-    case TokenKind::Long:
-    case TokenKind::Char:
-    case TokenKind::Float:
-    case TokenKind::Double:
-      return true;
-    default:
-      return false;
-  }
-}
-
 ast::PrimitiveKind primitiveOf(TokenKind k) {
   switch (k) {
     case TokenKind::Boolean: return ast::PrimitiveKind::Boolean;
@@ -180,23 +164,9 @@ std::size_t Parser::Impl::scanModifiers(std::size_t i) const {
       if (j == kNone) return i;
       continue;
     }
-    switch (k) {
-      case TokenKind::Public:
-      case TokenKind::Protected:
-      case TokenKind::Private:
-      case TokenKind::Static:
-      case TokenKind::Abstract:
-      case TokenKind::Final:
-      case TokenKind::Native:
-      case TokenKind::Synchronized:
-      case TokenKind::Transient:
-      case TokenKind::Volatile:
-      case TokenKind::Strictfp:
-      case TokenKind::Default:
-        ++j;
-        continue;
-      default:
-        break;
+    if (isModifierKeyword(k)) {
+      ++j;
+      continue;
     }
     if (contextualAt(j, ContextualKeyword::Sealed) && isSealedModifierAt(j, 1)) {
       ++j;

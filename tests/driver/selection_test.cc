@@ -7,6 +7,7 @@
 
 #include "common/temp_dir.h"
 #include "driver/settings.h"
+#include "settings_from_args.h"
 
 namespace {
 
@@ -24,13 +25,9 @@ class Selections : public ::testing::Test {
   }
 
   std::unique_ptr<Settings> scan(std::vector<std::string> args) {
-    args.insert(args.begin(), "tavlin");
-    storage_ = args;
-    argv_.clear();
-    for (auto& a : storage_) argv_.push_back(a.data());
-    testing_fs::ScopedChdir inWork(work_.path());
-    return std::make_unique<Settings>(static_cast<int>(argv_.size()), argv_.data());
+    return settingsFromArgs(work_.path(), std::move(args));
   }
+
 
   static std::vector<std::string> names(const RList<RString>& list) {
     std::vector<std::string> out;
@@ -44,8 +41,6 @@ class Selections : public ::testing::Test {
   }
 
   testing_fs::TempDir work_;
-  std::vector<std::string> storage_;
-  std::vector<char*> argv_;
 };
 
 TEST_F(Selections, NamedClassLinkedToItsFileMakesItATestFile) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/temp_dir.h"
+#include "settings_from_args.h"
 
 namespace {
 
@@ -26,13 +27,8 @@ class SettingsScan : public ::testing::Test {
 
   // Builds Settings from args (without the program name) inside the work directory.
   std::unique_ptr<Settings> scan(std::vector<std::string> args) {
-    args.insert(args.begin(), "tavlin");
-    storage_ = args;
-    argv_.clear();
-    for (auto& a : storage_) argv_.push_back(a.data());
-    argv_.push_back(nullptr);
+    auto settings = settingsFromArgs(work_.path(), std::move(args));
     testing_fs::ScopedChdir inWork(work_.path());
-    auto settings = std::make_unique<Settings>(static_cast<int>(storage_.size()), argv_.data());
     errors_ = settings->checkArgs();
     return settings;
   }
@@ -44,8 +40,6 @@ class SettingsScan : public ::testing::Test {
   }
 
   testing_fs::TempDir work_;
-  std::vector<std::string> storage_;
-  std::vector<char*> argv_;
   int errors_ = 0;
 };
 
