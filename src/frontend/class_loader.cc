@@ -97,6 +97,7 @@ a_reference_type* ClassLoader::define(std::string_view binaryName, const ClassLo
                     (outer != nullptr && outer->kind == dk_interface);
   _builder.typeOf(t);
   _types[std::string(binaryName)] = t;
+  if (info.signature.has_value()) _signatures.emplace(t, *info.signature);
 
   if (outer != nullptr) {
     // A member type lives in its outer type's member scope.
@@ -145,6 +146,7 @@ void ClassLoader::addFields(a_reference_type* type, const ClassFileInfo& info) {
     v->is_field = true;
     v->is_enum_constant = (field.accessFlags & acc::kEnum) != 0;
     ModelBuilder::addDeclaration(type->members, v);
+    if (field.signature.has_value()) _signatures.emplace(v, *field.signature);
   }
 }
 
@@ -168,6 +170,7 @@ void ClassLoader::addMethods(a_reference_type* type, const ClassFileInfo& info) 
     m->is_default = type->kind == dk_interface && method.hasCode && (m->modifiers & (MOD_STATIC | MOD_PRIVATE)) == 0;
     ModelBuilder::addDeclaration(type->members, m);
     m->parameters = _builder.newScope(sk_method, m, type->members);
+    if (method.signature.has_value()) _signatures.emplace(m, *method.signature);
 
     // The descriptor of a constructor may start with parameters the compiler
     // added (the outer instance, an enum's name and ordinal); the generic

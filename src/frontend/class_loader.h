@@ -44,6 +44,12 @@ class ClassLoader {
   void ensureMembers(a_reference_type* type);
   // Whether some class-path entry has classes in that package ("java/util").
   bool packageExists(std::string_view package);
+  // The generic signature a class file gave a type, field or method it
+  // defined (the Signature attribute), or null.
+  const std::u16string* signature(const a_declaration* declaration) const {
+    auto it = _signatures.find(declaration);
+    return it == _signatures.end() ? nullptr : &it->second;
+  }
   // The class path searched.
   ClassPath& classPath() { return _classPath; }
 
@@ -63,6 +69,7 @@ class ClassLoader {
   Hooks _hooks;
   std::unordered_map<std::string, a_reference_type*> _types;  // null: known absent
   std::unordered_map<const a_reference_type*, std::unique_ptr<Loaded>> _pending;  // members not read yet
+  std::unordered_map<const a_declaration*, std::u16string> _signatures;
 };
 
 }  // namespace frontend

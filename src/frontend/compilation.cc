@@ -8,7 +8,11 @@
 #include "frontend/classpath.h"
 #include "frontend/lexer.h"
 #include "frontend/parser.h"
+#include "frontend/attributor.h"
+#include "frontend/big_stack.h"
+#include "frontend/java_type.h"
 #include "frontend/type_resolver.h"
+#include "frontend/type_system.h"
 
 namespace frontend {
 
@@ -74,8 +78,26 @@ bool Compilation::run() {
     if (!analyseSource(path)) return false;
   }
   TypeResolver resolver(_builder, _bound, _loader.get());
+  TypeFactory factory(_arena);
+  TypeSystem types(factory, _builder, _bound, resolver, _loader.get());
+  resolver.setTypeSystem(&types);
+  resolver.setReporter([this](const SourceFile& file, std::uint32_t offset, MessageId id, std::vector<FillIn> fillIns) {
+    report(kError, id, &file, offset, std::move(fillIns));
+  });
   resolver.resolveAll();
   _builder.setArraySuperclass(resolver.findBinary("java/lang/Object"));
+  if (_terminated) return false;
+  // Misses inside bodies are discretionary errors: counted, but they do not
+  // end the compilation at the error limit.
+  Attributor attributor(_builder, _bound, resolver, types,
+                        [this](const SourceFile& file, std::uint32_t offset, MessageId id, std::vector<FillIn> fillIns) {
+                          const Severity severity = id == MessageId::ImportNotFound || id == MessageId::TypeNotFound
+                                                        ? kError
+                                                        : kDiscretionaryError;
+                          return report(severity, id, &file, offset, std::move(fillIns));
+                        });
+  // Deeply nested code recurses deeply: attribute on a thread with a large stack.
+  runWithLargeStack([&] { attributor.attributeAll(); });
   return !_terminated;
 }
 
@@ -196,7 +218,8 @@ bool Compilation::report(Severity severity, MessageId id, const SourceFile* file
   if (_options.noWarnings && severity <= kWarning) return true;
   writeDiagnostic(makeDiagnostic(severity, id, file, offset, false, std::move(fillIns)));
   if (severity >= kDiscretionaryError) ++_errors;
-  if (severity >= kCatastrophe || _errors >= kErrorLimit) {
+  if (severity >= kError) ++_hardErrors;
+  if (severity >= kCatastrophe || (severity >= kError && _hardErrors >= kErrorLimit)) {
     if (severity < kCatastrophe) {
       Diagnostic limit;
       limit.primary = false;
@@ -215,7 +238,8 @@ bool Compilation::reportAtEnd(Severity severity, MessageId id, const SourceFile&
   const auto end = static_cast<std::uint32_t>(file.text().size());
   writeDiagnostic(makeDiagnostic(severity, id, &file, end, true, std::move(fillIns)));
   if (severity >= kDiscretionaryError) ++_errors;
-  if (severity >= kCatastrophe || _errors >= kErrorLimit) {
+  if (severity >= kError) ++_hardErrors;
+  if (severity >= kCatastrophe || (severity >= kError && _hardErrors >= kErrorLimit)) {
     terminate();
     return false;
   }

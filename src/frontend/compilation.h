@@ -26,7 +26,7 @@ struct Options {
 
 class Compilation {
  public:
-  // Errors after which the compilation ends.
+  // Errors after which the compilation ends (discretionary ones do not count).
   static constexpr int kErrorLimit = 100;
 
   Compilation();
@@ -88,6 +88,7 @@ class Compilation {
   a_compilation_unit* _firstUnit = nullptr;
   a_compilation_unit* _lastUnit = nullptr;
   int _errors = 0;
+  int _hardErrors = 0;  // errors that count toward the limit
   bool _terminated = false;
   std::string _currentFile;
 };

@@ -119,6 +119,8 @@ void DeclarationBinder::setName(a_declaration* d, ast::Name name) {
 }
 
 void DeclarationBinder::bind(const ast::CompilationUnit& tree) {
+  _results.firstSequence[&_file] = _firstSequence;
+  _results.units.push_back(BoundUnit{_unit, &tree, &_file});
   std::u16string packageName;
   if (tree.package != nullptr) {
     for (const ast::Name& part : tree.package->name.parts) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "frontend/ast.h"
@@ -50,11 +51,21 @@ struct BoundMethod {
   const SourceFile* file = nullptr;
 };
 
+// A source unit with its syntax.
+struct BoundUnit {
+  a_compilation_unit* unit = nullptr;
+  const ast::CompilationUnit* syntax = nullptr;
+  const SourceFile* file = nullptr;
+};
+
 // What binding the files produced beyond the model records.
 struct BindingResults {
   std::vector<PendingTypeReference> pendingTypes;
   std::vector<BoundType> types;
   std::vector<BoundMethod> methods;
+  std::vector<BoundUnit> units;
+  // The sequence number before the first line of each bound file.
+  std::unordered_map<const SourceFile*, std::uint32_t> firstSequence;
 };
 
 class DeclarationBinder {

@@ -182,4 +182,37 @@ a_type_reference* ModelBuilder::reference(a_type* type, unsigned int position) {
   return r;
 }
 
+void ModelBuilder::removeDeclaration(a_scope* scope, a_declaration* d) {
+  a_declaration* previous = nullptr;
+  for (a_declaration* x = scope->declarations; x != nullptr; previous = x, x = x->next) {
+    if (x != d) continue;
+    (previous == nullptr ? scope->declarations : previous->next) = d->next;
+    if (scope->last_declaration == d) scope->last_declaration = previous;
+    d->next = nullptr;
+    d->scope = nullptr;
+    return;
+  }
+}
+
+void ModelBuilder::detachScope(a_scope* scope) {
+  a_scope* parent = scope->parent;
+  if (parent == nullptr) return;
+  a_scope* previous = nullptr;
+  for (a_scope* x = parent->first_child; x != nullptr; previous = x, x = x->next_sibling) {
+    if (x != scope) continue;
+    (previous == nullptr ? parent->first_child : previous->next_sibling) = scope->next_sibling;
+    if (parent->last_child == scope) parent->last_child = previous;
+    break;
+  }
+  scope->parent = nullptr;
+  scope->next_sibling = nullptr;
+}
+
+void ModelBuilder::moveScope(a_scope* scope, a_scope* parent) {
+  detachScope(scope);
+  scope->parent = parent;
+  (parent->last_child == nullptr ? parent->first_child : parent->last_child->next_sibling) = scope;
+  parent->last_child = scope;
+}
+
 }  // namespace frontend

@@ -38,6 +38,12 @@ class ModelBuilder {
   a_scope* newScope(a_scope_kind kind, a_declaration* owner, a_scope* parent);
   // Appends d to scope's declarations and makes scope its scope.
   static void addDeclaration(a_scope* scope, a_declaration* d);
+  // Takes d out of scope's declarations (d keeps its own links cleared).
+  static void removeDeclaration(a_scope* scope, a_declaration* d);
+  // Takes scope out of its parent's children.
+  static void detachScope(a_scope* scope);
+  // Makes scope the last child of parent.
+  static void moveScope(a_scope* scope, a_scope* parent);
 
   // The one type record of a primitive kind, void, null or error.
   a_type* basicType(a_type_kind kind);

@@ -5,6 +5,8 @@
 
 #include "frontend/binary_name.h"
 #include "frontend/class_loader.h"
+#include "frontend/diagnostic.h"
+#include "frontend/type_system.h"
 
 namespace frontend {
 
@@ -16,8 +18,9 @@ std::u16string_view nameOf(const a_declaration* d) {
 
 bool isType(const a_declaration* d) { return d->kind == dk_class || d->kind == dk_interface; }
 
-// The compilation unit a scope belongs to, found through its owners.
-const a_compilation_unit* unitOf(a_scope* scope) {
+}  // namespace
+
+const a_compilation_unit* TypeResolver::unitOf(a_scope* scope) {
   for (a_scope* s = scope; s != nullptr; s = s->parent) {
     if (s->kind == sk_reference_type && s->declaration != nullptr) {
       return static_cast<a_reference_type*>(s->declaration)->compilation_unit;
@@ -25,8 +28,6 @@ const a_compilation_unit* unitOf(a_scope* scope) {
   }
   return nullptr;
 }
-
-}  // namespace
 
 TypeResolver::TypeResolver(ModelBuilder& builder, BindingResults& results, ClassLoader* loader)
     : _builder(builder), _results(results), _loader(loader) {
@@ -64,10 +65,19 @@ a_reference_type* TypeResolver::findQualified(const std::vector<std::u16string_v
   return nullptr;
 }
 
+bool TypeResolver::packageExists(std::string_view slashedName) {
+  std::u16string dotted;
+  for (char c : slashedName) dotted += c == '/' ? u'.' : static_cast<char16_t>(static_cast<unsigned char>(c));
+  const a_package* p = _builder.findPackage(dotted);
+  if (p != nullptr && p->package_scope != nullptr && p->package_scope->declarations != nullptr) return true;
+  return _loader != nullptr && _loader->packageExists(slashedName);
+}
+
 void TypeResolver::resolveAll() {
-  // References may be added while resolving (none are today), so index.
-  for (std::size_t i = 0; i < _results.pendingTypes.size(); ++i) {
-    const PendingTypeReference pending = _results.pendingTypes[i];
+  // Sources read on demand add references while resolving, and each call
+  // goes on from the last one.
+  for (; _resolved < _results.pendingTypes.size(); ++_resolved) {
+    const PendingTypeReference pending = _results.pendingTypes[_resolved];
     a_type* type = resolve(pending);
     if (pending.classReference != nullptr) {
       pending.classReference->reference_type =
@@ -103,6 +113,14 @@ a_type* TypeResolver::resolve(const PendingTypeReference& pending) {
   } else if (const auto* classType = pending.syntax->as<ast::ClassType>()) {
     found = resolveClassType(*classType, pending.context, *pending.file);
     if (found == nullptr) {
+      if (_report && !classType->segments.empty()) {
+        std::u16string written;
+        for (const ast::TypeSegment& segment : classType->segments) {
+          if (!written.empty()) written += u'.';
+          written += segment.name.in(pending.file->text());
+        }
+        _report(*pending.file, classType->offset, MessageId::TypeNotFound, {FillIn{'n', written}});
+      }
       std::string written;
       for (const ast::TypeSegment& segment : classType->segments) {
         if (!written.empty()) written += '/';
@@ -135,31 +153,62 @@ a_reference_type* TypeResolver::resolveClassType(const ast::ClassType& type, a_s
 }
 
 a_reference_type* TypeResolver::memberType(const a_reference_type* owner, std::u16string_view name) {
-  int depth = 0;
-  for (a_reference_type* t = const_cast<a_reference_type*>(owner); t != nullptr && depth < 64; ++depth) {
-    if (_loader != nullptr) _loader->ensureMembers(t);
-    if (t->members != nullptr) {
-      for (a_declaration* d = t->members->declarations; d != nullptr; d = d->next) {
-        if (isType(d) && nameOf(d) == name) return static_cast<a_reference_type*>(d);
-      }
+  return memberTypeIn(owner, name, 0);
+}
+
+// Member types declared in owner, then inherited from its superclass and
+// its interfaces.
+a_reference_type* TypeResolver::memberTypeIn(const a_reference_type* owner, std::u16string_view name, int depth) {
+  if (owner == nullptr || depth > 32) return nullptr;
+  auto* t = const_cast<a_reference_type*>(owner);
+  if (_loader != nullptr) _loader->ensureMembers(t);
+  if (t->members != nullptr) {
+    for (a_declaration* d = t->members->declarations; d != nullptr; d = d->next) {
+      if (isType(d) && nameOf(d) == name) return static_cast<a_reference_type*>(d);
     }
-    // Member types of the superclass are members too.
-    t = t->superclass != nullptr ? t->superclass->reference_type : nullptr;
+  }
+  if (t->superclass != nullptr) {
+    if (a_reference_type* found = memberTypeIn(t->superclass->reference_type, name, depth + 1)) return found;
+  }
+  for (a_class_reference* i = t->interfaces; i != nullptr; i = i->next) {
+    if (a_reference_type* found = memberTypeIn(i->reference_type, name, depth + 1)) return found;
   }
   return nullptr;
 }
 
 a_reference_type* TypeResolver::findSimple(std::u16string_view name, a_scope* context) {
-  // Member types of the enclosing classes, innermost first.
+  const TypeNameLookup found = lookupSimple(name, context);
+  if (found.variable != nullptr) return _types != nullptr ? _types->erasedClass(_types->factory().variable(found.variable)) : nullptr;
+  return found.type;
+}
+
+TypeNameLookup TypeResolver::lookupSimple(std::u16string_view name, a_scope* context) {
+  TypeNameLookup out;
   for (a_scope* s = context; s != nullptr; s = s->parent) {
-    if (s->kind == sk_reference_type && s->declaration != nullptr) {
-      const auto* owner = static_cast<const a_reference_type*>(s->declaration);
-      if (nameOf(owner) == name && owner->kind != dk_array) return const_cast<a_reference_type*>(owner);
-      if (a_reference_type* member = memberType(owner, name)) return member;
+    if (s->kind == sk_block) {
+      // Local classes.
+      for (a_declaration* d = s->declarations; d != nullptr; d = d->next) {
+        if (isType(d) && nameOf(d) == name) {
+          out.type = static_cast<a_reference_type*>(d);
+          return out;
+        }
+      }
+    } else if (s->kind == sk_method && s->declaration != nullptr && _types != nullptr) {
+      if ((out.variable = _types->typeParameter(s->declaration, name)) != nullptr) return out;
+    } else if (s->kind == sk_reference_type && s->declaration != nullptr) {
+      auto* owner = static_cast<a_reference_type*>(s->declaration);
+      if (owner->kind == dk_array) continue;
+      if (_types != nullptr && (out.variable = _types->typeParameter(owner, name)) != nullptr) return out;
+      if (nameOf(owner) == name) {
+        out.type = owner;
+        return out;
+      }
+      if ((out.type = memberType(owner, name)) != nullptr) return out;
     }
   }
   const a_compilation_unit* unit = unitOf(context);
-  return unit == nullptr ? nullptr : findInUnit(name, unit);
+  out.type = unit == nullptr ? nullptr : findInUnit(name, unit);
+  return out;
 }
 
 a_reference_type* TypeResolver::findInUnit(std::u16string_view name, const a_compilation_unit* unit) {

@@ -7,6 +7,7 @@
 // class path provides them.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,13 +18,46 @@
 
 namespace frontend {
 
+class TypeSystem;
+struct TypeVariable;
+enum class MessageId : int;
+struct FillIn;
+
+// What a simple type name stands for in a scope: a class or interface, or a
+// type variable.
+struct TypeNameLookup {
+  a_reference_type* type = nullptr;
+  TypeVariable* variable = nullptr;
+  bool found() const { return type != nullptr || variable != nullptr; }
+};
+
 class TypeResolver {
  public:
   // loader, when given, provides the types that the sources do not declare.
   TypeResolver(ModelBuilder& builder, BindingResults& results, class ClassLoader* loader);
 
-  // Resolves every pending reference, in the order they were bound.
+  // Reports a resolution error at an offset of a file.
+  using Reporter = std::function<void(const SourceFile& file, std::uint32_t offset, MessageId id,
+                                      std::vector<FillIn> fillIns)>;
+  void setReporter(Reporter reporter) { _report = std::move(reporter); }
+  // Type variables are looked up through the type system once it is set.
+  void setTypeSystem(TypeSystem* types) { _types = types; }
+
+  // Resolves every pending reference not resolved yet, in the order they were bound.
   void resolveAll();
+
+  // A simple type name in a scope: local classes, type variables and member
+  // types of the enclosing declarations innermost first, then the unit's
+  // types, imports, package and java.lang.
+  TypeNameLookup lookupSimple(std::u16string_view name, a_scope* context);
+  // The unit-level meaning of a simple type name.
+  a_reference_type* findInUnit(std::u16string_view name, const a_compilation_unit* unit);
+  // A member type of owner or of its supertypes.
+  a_reference_type* memberType(const a_reference_type* owner, std::u16string_view name);
+  // Whether the sources or the class path have types in that package ("java/util").
+  bool packageExists(std::string_view slashedName);
+  // The compilation unit a scope belongs to.
+  static const a_compilation_unit* unitOf(a_scope* scope);
 
   // The type of that binary name ("java/util/Map$Entry"): declared in the
   // sources, else from the class path; null when there is none.
@@ -36,15 +70,17 @@ class TypeResolver {
   a_type* resolve(const PendingTypeReference& pending);
   a_reference_type* resolveClassType(const ast::ClassType& type, a_scope* context, const SourceFile& file);
   a_reference_type* findSimple(std::u16string_view name, a_scope* context);
-  a_reference_type* findInUnit(std::u16string_view name, const a_compilation_unit* unit);
-  a_reference_type* memberType(const a_reference_type* owner, std::u16string_view name);
+  a_reference_type* memberTypeIn(const a_reference_type* owner, std::u16string_view name, int depth);
   void indexNewTypes();
   a_type* wrapArrays(a_type* type, std::uint32_t dimensions, a_type_reference* ref);
 
   ModelBuilder& _builder;
   BindingResults& _results;
   class ClassLoader* _loader;
+  TypeSystem* _types = nullptr;
+  Reporter _report;
   std::size_t _indexed = 0;
+  std::size_t _resolved = 0;
   std::unordered_map<std::string, a_reference_type*> _byBinaryName;
 };
 

@@ -1,0 +1,182 @@
+// Attribution: turns the bodies of the bound declarations (methods,
+// constructors, initialization blocks, field initializers, enum constants)
+// into the model's statement and expression records, with their block
+// scopes and local variables, and resolves what they name: variables,
+// fields, methods and constructors (overloads, generic inference, lambdas),
+// and types. Every expression gets its type; what cannot be resolved gets a
+// placeholder and a diagnostic, and attribution goes on.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "frontend/ast.h"
+#include "frontend/declaration_binder.h"
+#include "frontend/diagnostic.h"
+#include "frontend/java_type.h"
+#include "frontend/model.h"
+#include "frontend/model_builder.h"
+#include "frontend/source.h"
+#include "frontend/type_resolver.h"
+#include "frontend/type_system.h"
+
+namespace frontend {
+
+class Attributor {
+ public:
+  // Reports a diagnostic; returns false once the compilation has ended.
+  using Reporter = std::function<bool(const SourceFile& file, std::uint32_t offset, MessageId id,
+                                      std::vector<FillIn> fillIns)>;
+
+  Attributor(ModelBuilder& builder, BindingResults& results, TypeResolver& resolver, TypeSystem& types,
+             Reporter reporter);
+
+  // Attributes every source type bound so far (and those bound on demand
+  // meanwhile), except local and anonymous classes, which are attributed
+  // where they are declared.
+  void attributeAll();
+  // Resolves the import declarations of a unit.
+  void resolveImports(a_compilation_unit* unit);
+
+ private:
+  // What an expression evaluates to: the model record and its generic type.
+  struct Typed {
+    an_expr* expr = nullptr;
+    const JType* type = nullptr;
+  };
+  // The code being attributed.
+  struct Env;
+  struct LambdaFrame;
+  struct CallSite;
+  struct Candidate;
+  // What a name used as a qualifier stands for.
+  struct Qualifier {
+    enum class Kind : std::uint8_t { None, Expression, Type, Package } kind = Kind::None;
+    Typed value;                         // Expression
+    const JType* type = nullptr;         // Type
+    std::u16string package;              // Package: dotted name
+  };
+
+  // ---- declarations (attributor.cc)
+  void indexSyntax();
+  void attributeType(a_reference_type* type, const ast::TypeDecl& decl, const SourceFile& file, Env* outer);
+  void attributeMethod(a_method* method, const ast::MethodDecl& decl, Env& env);
+  void attributeImplicitConstructor(a_method* method, a_reference_type* type, Env& env);
+  void attributeFieldInitializer(a_variable* field, const ast::VariableDeclarator& declarator, Env& env);
+  void attributeEnumConstant(a_variable* constant, const ast::EnumConstant& syntax, a_reference_type* type,
+                             Env& env);
+  void placeLocalType(a_reference_type* local, Env& env);
+  void attributeLocalType(const ast::TypeDecl& decl, Env& env);
+  an_expr* generatedSuperCall(a_reference_type* type, unsigned int position, Env& env);
+  a_variable_initializer* initializer(const ast::Expr* init, const JType* type, Env& env);
+
+  // ---- statements (attributor_stmt.cc)
+  a_statement* block(const ast::Block& block, Env& env, bool newScope = true);
+  a_statement* statementList(std::span<ast::Stmt* const> statements, Env& env);
+  a_statement* statement(const ast::Stmt* stmt, Env& env);
+  a_statement* newStatement(a_statement_kind kind, const ast::Node& at, Env& env);
+  a_statement* localVariable(const ast::LocalVariable& decl, Env& env);
+  a_variable* declareLocal(ast::Name name, const JType* type, a_modifier_set modifiers, std::uint32_t offset,
+                           Env& env);
+  a_statement* forStatement(const ast::For& f, Env& env);
+  a_statement* forEach(const ast::ForEach& f, Env& env);
+  a_statement* tryStatement(const ast::Try& t, Env& env);
+  a_statement* switchStatement(const ast::Switch& s, Env& env);
+  a_switch_block_statement_group* switchGroups(std::span<ast::SwitchCase* const> cases, const JType* selector,
+                                               bool isExpression, a_statement** bodyBlock, Env& env);
+  an_expr* caseItem(const ast::Node* item, const JType* selector, Env& env);
+  a_statement* explicitConstructorCall(const ast::ExplicitConstructorCall& call, Env& env);
+
+  // ---- expressions (attributor_expr.cc)
+  Typed expr(const ast::Expr* e, Env& env, const JType* target = nullptr);
+  Typed exprIn(const ast::Expr* e, Env& env, const JType* target);
+  Typed literal(const ast::Literal& l, Env& env);
+  Typed name(const ast::NameExpr& n, Env& env);
+  Typed fieldAccess(const ast::FieldAccess& f, Env& env);
+  Typed binary(const ast::Binary& b, Env& env);
+  Typed unary(const ast::Unary& u, Env& env);
+  Typed assign(const ast::Assign& a, Env& env);
+  Typed conditional(const ast::Conditional& c, Env& env, const JType* target);
+  Typed instanceOf(const ast::InstanceOf& i, Env& env);
+  Typed cast(const ast::Cast& c, Env& env);
+  Typed newArray(const ast::NewArray& n, Env& env);
+  Typed arrayInitializerExpr(const ast::ArrayInitializer& a, Env& env, const JType* target);
+  Typed arrayAccess(const ast::ArrayAccess& a, Env& env);
+  Typed classLiteral(const ast::ClassLiteral& c, Env& env);
+  Typed thisExpr(const ast::This& t, Env& env);
+  Typed switchExpr(const ast::SwitchExpr& s, Env& env, const JType* target);
+  Typed lambda(const ast::Lambda& l, Env& env, const JType* target);
+  Typed methodReference(const ast::MethodReference& m, Env& env, const JType* target);
+  an_expr* pattern(const ast::Pattern* p, const JType* type, Env& env);
+  Typed operation(an_operator_kind op, const ast::Node& at, std::initializer_list<an_expr*> operands,
+                  const JType* type, Env& env);
+  an_expr* newExpr(an_expr_kind kind, const ast::Node& at, Env& env);
+  an_expr* newExprAt(an_expr_kind kind, std::uint32_t offset, Env& env);
+  Typed finish(an_expr* e, const JType* type);
+  Typed errorExpr(const ast::Node& at, Env& env);
+  // Binary numeric promotion of two operand types (tk_none when not numeric).
+  const JType* promote(const JType* a, const JType* b);
+  const JType* unaryPromote(const JType* a);
+
+  // ---- names (attributor_names.cc)
+  a_variable* findVariable(std::u16string_view name, Env& env, const JType** receiver, bool* isField);
+  a_variable* findField(const JType* type, std::u16string_view name, a_reference_type** declaring);
+  a_variable* findFieldIn(a_reference_type* type, std::u16string_view name, a_reference_type** declaring, int depth);
+  a_variable* findStaticImportField(std::u16string_view name, Env& env, a_reference_type** declaring);
+  Qualifier qualifier(const ast::Expr* e, Env& env);
+  Typed variableUse(a_variable* v, an_expr* object, const JType* receiver, a_reference_type* declaring,
+                    const ast::Node& at, Env& env);
+  a_variable* errorVariable(std::u16string_view name);
+  const JType* typeOf(const ast::TypeNode* type, Env& env);
+  const JType* localVariableType(a_variable* v);
+  std::u16string_view text(ast::Name n, const Env& env) const;
+  a_reference_type* enclosingClassNamed(const ast::ClassType* qualifier, Env& env);
+
+  // ---- calls (attributor_call.cc)
+  Typed methodCall(const ast::MethodCall& call, Env& env, const JType* target);
+  Typed newClass(const ast::NewClass& n, Env& env, const JType* target);
+  Typed constructorCall(an_expr* e, a_reference_type* cls, const JType* classType,
+                        std::span<ast::Expr* const> arguments, const ast::Node& at, Env& env, const JType* target,
+                        bool diamond);
+  void attributeArguments(std::span<ast::Expr* const> arguments, CallSite& site, Env& env);
+  void collectMethods(a_reference_type* type, std::u16string_view name, std::vector<Candidate>& out, int depth);
+  void collectConstructors(a_reference_type* type, std::vector<Candidate>& out);
+  a_method* selectMethod(std::vector<Candidate>& candidates, CallSite& site, Env& env);
+  bool isApplicable(Candidate& c, CallSite& site, int phase);
+  bool moreSpecific(const Candidate& a, const Candidate& b, const CallSite& site);
+  const JType* completeCall(Candidate& chosen, CallSite& site, Env& env, const JType* target);
+  an_expr* linkArguments(const CallSite& site);
+  void unify(const JType* formal, const JType* actual, Substitution& bindings,
+             const std::vector<const TypeVariable*>& open, int depth);
+  void bind(const TypeVariable* v, const JType* actual, Substitution& bindings);
+  const JType* refine(const JType* type, const JType* target);
+  static bool isOpen(const TypeVariable* v, const std::vector<const TypeVariable*>& open);
+  void collectInferenceVariables(const JType* t, std::vector<const TypeVariable*>& out, int depth);
+  a_method* functionType(const JType* target, std::vector<const JType*>* parameters, const JType** result);
+  a_declaration* unresolvedCall(std::u16string_view name, const std::vector<Candidate>& candidates);
+  bool isStaticContext(const Env& env, a_reference_type* owner) const;
+  std::u16string argumentText(const CallSite& site);
+
+  void report(const Env& env, std::uint32_t offset, MessageId id, std::vector<FillIn> fillIns);
+  unsigned int sequenceOf(const Env& env, std::uint32_t offset) const;
+
+  ModelBuilder& _builder;
+  BindingResults& _results;
+  TypeResolver& _resolver;
+  TypeSystem& _types;
+  TypeFactory& _factory;
+  Reporter _report;
+  bool _stopped = false;
+  std::size_t _attributedTypes = 0;
+  std::unordered_map<const ast::TypeDecl*, a_reference_type*> _typeOfSyntax;
+  std::unordered_map<const ast::MethodDecl*, a_method*> _methodOfSyntax;
+  std::unordered_map<const a_variable*, const JType*> _localTypes;
+  std::unordered_map<std::u16string, a_variable*> _errorVariables;
+  std::unordered_map<std::u16string, a_method*> _errorMethods;
+  std::unordered_map<const an_expr*, const JType*> _lambdaResults;  // body result of lambdas and method references
+};
+
+}  // namespace frontend

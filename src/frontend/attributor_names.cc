@@ -1,0 +1,298 @@
+// Attribution of names: variables in scope, fields through the class
+// hierarchy and the enclosing classes, static imports, and qualified names
+// that are packages, types or expressions.
+#include "frontend/attributor.h"
+
+#include "frontend/attributor_env.h"
+#include "frontend/binary_name.h"
+
+namespace frontend {
+
+namespace {
+
+constexpr int kMaxHierarchyDepth = 48;
+
+std::u16string_view nameOf(const a_declaration* d) {
+  return d == nullptr || d->name == nullptr ? std::u16string_view() : std::u16string_view(d->name, d->name_length);
+}
+
+}  // namespace
+
+std::u16string_view Attributor::text(ast::Name n, const Env& env) const {
+  return env.file == nullptr ? std::u16string_view() : n.in(env.file->text());
+}
+
+const JType* Attributor::typeOf(const ast::TypeNode* type, Env& env) {
+  const JType* t = _types.fromSyntax(type, TypeContext{env.scope, env.file});
+  if (t->isError() && type != nullptr) {
+    const ast::TypeNode* leaf = type;
+    while (const auto* a = leaf->as<ast::ArrayType>()) leaf = a->element;
+    if (const auto* c = leaf != nullptr ? leaf->as<ast::ClassType>() : nullptr) {
+      std::u16string written;
+      for (const ast::TypeSegment& s : c->segments) {
+        if (!written.empty()) written += u'.';
+        written += text(s.name, env);
+      }
+      report(env, c->offset, MessageId::TypeNotFound, {FillIn{'n', written}});
+    }
+  }
+  return t;
+}
+
+const JType* Attributor::localVariableType(a_variable* v) {
+  auto it = _localTypes.find(v);
+  if (it != _localTypes.end()) return it->second;
+  return _types.variableType(v);
+}
+
+a_variable* Attributor::errorVariable(std::u16string_view name) {
+  auto [it, inserted] = _errorVariables.emplace(std::u16string(name), nullptr);
+  if (inserted) {
+    auto* v = _builder.arena().make<a_variable>();
+    v->kind = dk_variable;
+    v->is_error = true;
+    v->name = _builder.name(name);
+    v->name_length = static_cast<unsigned int>(name.size());
+    v->type = _builder.reference(_builder.basicType(tk_error));
+    it->second = v;
+  }
+  return it->second;
+}
+
+a_variable* Attributor::findFieldIn(a_reference_type* type, std::u16string_view name, a_reference_type** declaring,
+                                    int depth) {
+  if (type == nullptr || depth > kMaxHierarchyDepth) return nullptr;
+  _types.ensureMembers(type);
+  for (a_declaration* d = type->members != nullptr ? type->members->declarations : nullptr; d != nullptr;
+       d = d->next) {
+    if (d->kind == dk_variable && nameOf(d) == name) {
+      *declaring = type;
+      return static_cast<a_variable*>(d);
+    }
+  }
+  for (a_class_reference* i = type->interfaces; i != nullptr; i = i->next) {
+    if (a_variable* v = findFieldIn(i->reference_type, name, declaring, depth + 1)) return v;
+  }
+  if (type->superclass != nullptr) return findFieldIn(type->superclass->reference_type, name, declaring, depth + 1);
+  return nullptr;
+}
+
+a_variable* Attributor::findField(const JType* type, std::u16string_view name, a_reference_type** declaring) {
+  if (type == nullptr || type->isError()) return nullptr;
+  if (type->kind == JKind::Variable && !type->variable->bounds.empty()) {
+    for (const JType* b : type->variable->bounds) {
+      if (a_variable* v = findField(b, name, declaring)) return v;
+    }
+    return nullptr;
+  }
+  a_reference_type* cls = type->kind == JKind::Array ? _types.erasure(type)->declaration : _types.erasedClass(type);
+  return findFieldIn(cls, name, declaring, 0);
+}
+
+a_variable* Attributor::findStaticImportField(std::u16string_view name, Env& env, a_reference_type** declaring) {
+  const a_compilation_unit* unit = TypeResolver::unitOf(env.scope);
+  if (unit == nullptr) return nullptr;
+  // Single static imports first, then on demand.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (an_import_declaration* i = unit->imports; i != nullptr; i = i->next) {
+      if (!i->is_static || i->on_demand != (pass == 1) || i->imported == nullptr) continue;
+      if (i->imported->kind != dk_class && i->imported->kind != dk_interface) continue;
+      if (pass == 0) {
+        const std::u16string_view written(i->written_name, i->written_name_length);
+        const auto dot = written.find_last_of(u'.');
+        if (dot == std::u16string_view::npos || written.substr(dot + 1) != name) continue;
+      }
+      a_variable* v = findFieldIn(static_cast<a_reference_type*>(i->imported), name, declaring, 0);
+      if (v != nullptr && (v->modifiers & MOD_STATIC) != 0) return v;
+    }
+  }
+  return nullptr;
+}
+
+a_variable* Attributor::findVariable(std::u16string_view name, Env& env, const JType** receiver, bool* isField) {
+  *receiver = nullptr;
+  *isField = false;
+  for (a_scope* s = env.scope; s != nullptr; s = s->parent) {
+    if (s->kind == sk_block || s->kind == sk_method) {
+      // The latest declaration of the name wins: pattern variables of
+      // earlier statements of a block may reuse it.
+      a_variable* found = nullptr;
+      for (a_declaration* d = s->declarations; d != nullptr; d = d->next) {
+        if (d->kind == dk_variable && nameOf(d) == name) found = static_cast<a_variable*>(d);
+      }
+      if (found != nullptr) return found;
+    } else if (s->kind == sk_reference_type && s->declaration != nullptr && s->declaration->kind != dk_array) {
+      auto* owner = static_cast<a_reference_type*>(s->declaration);
+      a_reference_type* declaring = nullptr;
+      if (a_variable* v = findFieldIn(owner, name, &declaring, 0)) {
+        *receiver = _types.thisType(owner);
+        *isField = true;
+        return v;
+      }
+    }
+  }
+  a_reference_type* declaring = nullptr;
+  if (a_variable* v = findStaticImportField(name, env, &declaring)) {
+    *receiver = _factory.classType(declaring);
+    *isField = true;
+    return v;
+  }
+  return nullptr;
+}
+
+Attributor::Typed Attributor::variableUse(a_variable* v, an_expr* object, const JType* receiver,
+                                          a_reference_type* declaring, const ast::Node& at, Env& env) {
+  an_expr* e = newExpr(ek_variable, at, env);
+  e->variable = v;
+  e->object = object;
+  const JType* type = nullptr;
+  if (v->is_error) {
+    type = _factory.error();
+  } else if (v->is_field) {
+    if (declaring == nullptr && v->scope != nullptr && v->scope->declaration != nullptr &&
+        v->scope->declaration->kind != dk_package) {
+      declaring = static_cast<a_reference_type*>(v->scope->declaration);
+    }
+    if (declaring != nullptr && declaring->kind == dk_array) {
+      type = _factory.primitive(tk_int);  // length
+    } else {
+      type = _types.memberType(receiver, declaring, _types.variableType(v));
+    }
+  } else {
+    type = localVariableType(v);
+  }
+  return finish(e, type);
+}
+
+Attributor::Qualifier Attributor::qualifier(const ast::Expr* e, Env& env) {
+  Qualifier q;
+  if (const auto* n = e->as<ast::NameExpr>()) {
+    const std::u16string_view name = text(n->name, env);
+    const JType* receiver = nullptr;
+    bool isField = false;
+    if (a_variable* v = findVariable(name, env, &receiver, &isField)) {
+      q.kind = Qualifier::Kind::Expression;
+      q.value = variableUse(v, nullptr, receiver, nullptr, *e, env);
+      return q;
+    }
+    const TypeNameLookup type = _resolver.lookupSimple(name, env.scope);
+    if (type.type != nullptr) {
+      q.kind = Qualifier::Kind::Type;
+      q.type = _factory.classType(type.type);
+      return q;
+    }
+    if (type.variable != nullptr) {
+      q.kind = Qualifier::Kind::Type;
+      q.type = _factory.variable(type.variable);
+      return q;
+    }
+    q.kind = Qualifier::Kind::Package;
+    q.package = std::u16string(name);
+    return q;
+  }
+  if (const auto* f = e->as<ast::FieldAccess>()) {
+    if (f->target == nullptr || f->target->as<ast::Super>() != nullptr) {
+      q.kind = Qualifier::Kind::Expression;
+      q.value = fieldAccess(*f, env);
+      return q;
+    }
+    Qualifier target = qualifier(f->target, env);
+    const std::u16string_view name = text(f->name, env);
+    if (target.kind == Qualifier::Kind::Package) {
+      std::vector<std::u16string_view> parts;
+      std::u16string_view rest = target.package;
+      for (std::size_t start = 0;;) {
+        const auto dot = rest.find(u'.', start);
+        parts.push_back(rest.substr(start, dot == std::u16string_view::npos ? std::u16string_view::npos : dot - start));
+        if (dot == std::u16string_view::npos) break;
+        start = dot + 1;
+      }
+      parts.push_back(name);
+      if (a_reference_type* t = _resolver.findQualified(parts)) {
+        q.kind = Qualifier::Kind::Type;
+        q.type = _factory.classType(t);
+        return q;
+      }
+      q.kind = Qualifier::Kind::Package;
+      q.package = target.package + u"." + std::u16string(name);
+      return q;
+    }
+    if (target.kind == Qualifier::Kind::Type) {
+      a_reference_type* declaring = nullptr;
+      if (a_variable* v = findField(target.type, name, &declaring)) {
+        q.kind = Qualifier::Kind::Expression;
+        q.value = variableUse(v, nullptr, target.type, declaring, *e, env);
+        return q;
+      }
+      a_reference_type* owner = _types.erasedClass(target.type);
+      if (a_reference_type* member = _resolver.memberType(owner, name)) {
+        q.kind = Qualifier::Kind::Type;
+        q.type = _factory.classType(member);
+        return q;
+      }
+      report(env, f->name.offset, MessageId::FieldNotFound,
+             {FillIn{'n', std::u16string(name)}, FillIn{'n', std::u16string(nameOf(owner))}});
+      q.kind = Qualifier::Kind::Expression;
+      q.value = variableUse(errorVariable(name), nullptr, nullptr, nullptr, *e, env);
+      return q;
+    }
+    // A field of the value of an expression.
+    a_reference_type* declaring = nullptr;
+    const JType* type = target.value.type;
+    a_variable* v = findField(type, name, &declaring);
+    if (v == nullptr) {
+      if (type != nullptr && !type->isError()) {
+        report(env, f->name.offset, MessageId::FieldNotFound,
+               {FillIn{'n', std::u16string(name)}, FillIn{'n', std::u16string(nameOf(_types.erasedClass(type)))}});
+      }
+      v = errorVariable(name);
+    }
+    q.kind = Qualifier::Kind::Expression;
+    q.value = variableUse(v, target.value.expr, type, declaring, *e, env);
+    return q;
+  }
+  q.kind = Qualifier::Kind::Expression;
+  q.value = expr(e, env);
+  return q;
+}
+
+Attributor::Typed Attributor::name(const ast::NameExpr& n, Env& env) {
+  const std::u16string_view name = text(n.name, env);
+  const JType* receiver = nullptr;
+  bool isField = false;
+  if (a_variable* v = findVariable(name, env, &receiver, &isField)) return variableUse(v, nullptr, receiver, nullptr, n, env);
+  report(env, n.name.offset, MessageId::SymbolNotFound, {FillIn{'n', std::u16string(name)}});
+  return variableUse(errorVariable(name), nullptr, nullptr, nullptr, n, env);
+}
+
+Attributor::Typed Attributor::fieldAccess(const ast::FieldAccess& f, Env& env) {
+  const std::u16string_view name = text(f.name, env);
+  if (f.target != nullptr && f.target->as<ast::Super>() != nullptr) {
+    // super.f: a field of the superclass, on this object.
+    const auto* sup = f.target->as<ast::Super>();
+    a_reference_type* cls = sup->qualifier != nullptr ? enclosingClassNamed(sup->qualifier, env) : env.type;
+    const JType* superType = cls != nullptr ? _types.classGenerics(cls).superclass : nullptr;
+    an_expr* object = newExpr(ek_super, *sup, env);
+    finish(object, superType != nullptr ? superType : _factory.error());
+    a_reference_type* declaring = nullptr;
+    a_variable* v = findField(superType, name, &declaring);
+    if (v == nullptr) {
+      report(env, f.name.offset, MessageId::SymbolNotFound, {FillIn{'n', std::u16string(name)}});
+      v = errorVariable(name);
+    }
+    return variableUse(v, object, superType, declaring, f, env);
+  }
+  Qualifier q = qualifier(&f, env);
+  if (q.kind == Qualifier::Kind::Expression) return q.value;
+  report(env, f.name.offset, MessageId::SymbolNotFound, {FillIn{'n', std::u16string(name)}});
+  return variableUse(errorVariable(name), nullptr, nullptr, nullptr, f, env);
+}
+
+a_reference_type* Attributor::enclosingClassNamed(const ast::ClassType* qualifier, Env& env) {
+  if (qualifier == nullptr) return env.type;
+  const JType* t = typeOf(qualifier, env);
+  if (t->kind != JKind::Class) return nullptr;
+  return t->declaration;
+}
+
+}  // namespace frontend
