@@ -157,7 +157,7 @@ class Attributor {
   void collectInferenceVariables(const JType* t, std::vector<const TypeVariable*>& out, int depth);
   a_method* functionType(const JType* target, std::vector<const JType*>* parameters, const JType** result);
   a_declaration* unresolvedCall(std::u16string_view name, const std::vector<Candidate>& candidates);
-  bool isStaticContext(const Env& env, a_reference_type* owner) const;
+  bool clearlyInapplicable(const Candidate& c, const CallSite& site);
   std::u16string argumentText(const CallSite& site);
 
   void report(const Env& env, std::uint32_t offset, MessageId id, std::vector<FillIn> fillIns);

@@ -123,6 +123,7 @@ void Attributor::collectMethods(a_reference_type* type, std::u16string_view name
       if (d->kind != dk_method || nameOf(d) != name) continue;
       auto* m = static_cast<a_method*>(d);
       if (m->is_constructor) continue;
+      if (q > 0 && (m->modifiers & MOD_PRIVATE) != 0) continue;  // private methods are not inherited
       bool hidden = false;
       for (const Candidate& c : out) hidden = hidden || sameErasedParameters(c.method, m);
       if (!hidden) {
@@ -248,8 +249,10 @@ bool Attributor::isApplicable(Candidate& c, CallSite& site, int phase) {
         if (l != nullptr && l->body != nullptr) {
           if (const auto* b = l->body->as<ast::Block>()) {
             const int r = blockReturnsValue(b);
+            // A block that cannot complete normally fits both kinds.
+            const bool endsAbruptly = !b->statements.empty() && b->statements.back()->as<ast::Throw>() != nullptr;
             if (r == 1 && voidFunction) return false;
-            if (r == 0 && !voidFunction) return false;
+            if (r != 1 && !voidFunction && !endsAbruptly) return false;
           } else if (voidFunction && !isStatementExpression(static_cast<const ast::Expr*>(l->body))) {
             return false;
           }
@@ -468,6 +471,10 @@ const JType* Attributor::completeCall(Candidate& c, CallSite& site, Env& env, co
   Substitution bindings;
   std::vector<const TypeVariable*>& open = c.open;
   auto formal = [&](std::size_t i) { return formalFor(c.formals, i, c.varargs); };
+  // Type arguments written with the call are taken as they are.
+  if (!site.typeArguments.empty() && site.typeArguments.size() <= open.size()) {
+    for (std::size_t i = 0; i < site.typeArguments.size(); ++i) bindings.set(open[i], site.typeArguments[i]);
+  }
   // From the arguments attributed on their own.
   for (std::size_t i = 0; i < site.arguments.size(); ++i) {
     const CallArgument& a = site.arguments[i];
@@ -542,6 +549,41 @@ a_declaration* Attributor::unresolvedCall(std::u16string_view name, const std::v
 }
 
 // ---- method invocations -------------------------------------------------------------------
+
+namespace {
+
+bool hasTypeVariables(const JType* t, int depth = 0) {
+  if (t == nullptr || depth > kMaxUnifyDepth) return false;
+  switch (t->kind) {
+    case JKind::Variable: return true;
+    case JKind::Class:
+      for (const JType* a : t->arguments) {
+        if (hasTypeVariables(a, depth + 1)) return true;
+      }
+      return false;
+    case JKind::Array: return hasTypeVariables(t->element, depth + 1);
+    case JKind::Wildcard: return hasTypeVariables(t->bound, depth + 1);
+    default: return false;
+  }
+}
+
+}  // namespace
+
+// Whether the arguments are known well enough to be sure that c does not
+// fit: no generics, lambdas or unknown types on either side.
+bool Attributor::clearlyInapplicable(const Candidate& c, const CallSite& site) {
+  for (std::size_t i = 0; i < site.arguments.size(); ++i) {
+    const CallArgument& a = site.arguments[i];
+    const JType* f = formalFor(c.formals, i, c.method->is_varargs && c.formals.size() != site.arguments.size());
+    if (a.type == nullptr || f == nullptr || a.type->isError() || f->isError()) return false;
+    if (hasTypeVariables(a.type) || hasTypeVariables(f)) return false;
+  }
+  for (std::size_t i = 0; i < site.arguments.size(); ++i) {
+    const JType* f = formalFor(c.formals, i, c.method->is_varargs && c.formals.size() != site.arguments.size());
+    if (!_types.isConvertible(site.arguments[i].type, f, true)) return true;
+  }
+  return false;
+}
 
 Attributor::Typed Attributor::methodCall(const ast::MethodCall& call, Env& env, const JType* target) {
   const std::u16string_view name = text(call.name, env);
@@ -619,7 +661,7 @@ Attributor::Typed Attributor::methodCall(const ast::MethodCall& call, Env& env, 
       collectMethods(_types.erasedClass(r), name, candidates, 0);
     }
   }
-  for (const ast::TypeNode* t : call.typeArguments) typeOf(t, env);
+  for (const ast::TypeNode* t : call.typeArguments) site.typeArguments.push_back(typeOf(t, env));
   attributeArguments(call.arguments, site, env);
   a_method* chosen = candidates.empty() ? nullptr : selectMethod(candidates, site, env);
   if (chosen == nullptr && !candidates.empty()) {
@@ -632,7 +674,7 @@ Attributor::Typed Attributor::methodCall(const ast::MethodCall& call, Env& env, 
         sameArity.push_back(k);
       }
     }
-    if (sameArity.size() == 1) {
+    if (sameArity.size() == 1 && !clearlyInapplicable(candidates[sameArity.front()], site)) {
       std::swap(candidates[sameArity.front()], candidates.front());
       chosen = candidates.front().method;
       candidates.front().varargs = candidates.front().formals.size() != site.arguments.size();
@@ -678,7 +720,10 @@ Attributor::Typed Attributor::newClass(const ast::NewClass& n, Env& env, const J
     e->enclosing_object = outer.expr;
     if (n.type != nullptr && !n.type->segments.empty() && outer.type != nullptr && !outer.type->isError()) {
       a_reference_type* member = _resolver.memberType(_types.erasedClass(outer.type), text(n.type->segments.back().name, env));
-      if (member != nullptr) {
+      if (member == nullptr) {
+        report(env, n.type->offset, MessageId::TypeNotFound,
+               {FillIn{'n', std::u16string(text(n.type->segments.back().name, env))}});
+      } else {
         std::vector<const JType*> args;
         for (const ast::TypeNode* a : n.type->segments.back().typeArguments) args.push_back(typeOf(a, env));
         type = _factory.classType(member, _factory.copy(args));

@@ -47,6 +47,7 @@ struct Attributor::CallSite {
   std::u16string_view name;
   const JType* receiver = nullptr;  // type searched for members (null: none)
   std::vector<CallArgument> arguments;
+  std::vector<const JType*> typeArguments;  // written: this.<T>m()
   std::uint32_t offset = 0;
 };
 

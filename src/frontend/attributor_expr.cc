@@ -6,14 +6,17 @@
 #include "frontend/attributor_env.h"
 #include "frontend/literals.h"
 
+#include <optional>
+
 namespace frontend {
 
 namespace {
 
 // Expressions nested deeper than this are not attributed (the parser
 // accepts long left-deep chains, which are attributed in a loop).
-constexpr int kMaxExpressionDepth = 3000;
+constexpr int kMaxExpressionDepth = 10000;
 thread_local int expressionDepth = 0;
+thread_local bool depthReported = false;
 
 an_operator_kind binaryOperator(ast::BinaryOp op) {
   switch (op) {
@@ -74,6 +77,31 @@ an_operator_kind unaryOperator(ast::UnaryOp op) {
 
 bool isComparison(an_operator_kind op) { return op >= ok_equal && op <= ok_less_equal; }
 
+// The int constant an expression is written as (a literal, possibly negated
+// or parenthesized), if it is one.
+std::optional<long long> intConstant(const an_expr* e) {
+  bool negate = false;
+  while (e != nullptr && e->kind == ek_operation &&
+         (e->operator_kind == ok_parenthesis || e->operator_kind == ok_negate)) {
+    negate = negate != (e->operator_kind == ok_negate);
+    e = e->operands;
+  }
+  if (e == nullptr || e->kind != ek_constant || e->constant == nullptr || e->constant->kind != ck_integer ||
+      e->constant->is_char || e->type == nullptr || e->type->kind != tk_int) {
+    return std::nullopt;
+  }
+  return negate ? -e->constant->integer_value : e->constant->integer_value;
+}
+
+bool fits(long long v, a_type_kind kind) {
+  switch (kind) {
+    case tk_byte: return v >= -128 && v <= 127;
+    case tk_short: return v >= -32768 && v <= 32767;
+    case tk_char: return v >= 0 && v <= 65535;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 an_expr* Attributor::newExprAt(an_expr_kind kind, std::uint32_t offset, Env& env) {
@@ -103,7 +131,15 @@ Attributor::Typed Attributor::expr(const ast::Expr* e, Env& env, const JType* ta
     x->kind = ek_error;
     return finish(x, _factory.error());
   }
-  if (expressionDepth >= kMaxExpressionDepth || _stopped) return errorExpr(*e, env);
+  if (_stopped) return errorExpr(*e, env);
+  if (expressionDepth >= kMaxExpressionDepth) {
+    if (!depthReported) {
+      report(env, e->offset, MessageId::NestingTooDeep, {FillIn{'d', u"10000"}});
+      depthReported = true;
+    }
+    return errorExpr(*e, env);
+  }
+  if (expressionDepth == 0) depthReported = false;
   ++expressionDepth;
   Typed t = exprIn(e, env, target);
   --expressionDepth;
@@ -273,8 +309,7 @@ Attributor::Typed Attributor::binary(const ast::Binary& b, Env& env) {
     } else {
       type = promote(l, r);
     }
-    if (type == nullptr) type = (l != nullptr && l->isError()) || (r != nullptr && r->isError()) ? _factory.error()
-                                                                                                : _factory.error();
+    if (type == nullptr) type = _factory.error();
     acc = operation(op, node, {acc.expr, right.expr}, type, env);
   }
   return acc;
@@ -306,6 +341,17 @@ Attributor::Typed Attributor::assign(const ast::Assign& a, Env& env) {
 }
 
 Attributor::Typed Attributor::conditional(const ast::Conditional& c, Env& env, const JType* target) {
+  // byte and short give short; a byte, short or char beside an int constant
+  // that fits it gives that type.
+  auto narrowConditional = [this](const JType* x, const an_expr* ex, const JType* y, const an_expr* ey) -> const JType* {
+    if (!x->isPrimitive() || !y->isPrimitive()) return nullptr;
+    const a_type_kind kx = x->primitive;
+    const a_type_kind ky = y->primitive;
+    if ((kx == tk_byte && ky == tk_short) || (kx == tk_short && ky == tk_byte)) return _factory.primitive(tk_short);
+    if (const auto v = intConstant(ey); v && fits(*v, kx)) return x;
+    if (const auto v = intConstant(ex); v && fits(*v, ky)) return y;
+    return nullptr;
+  };
   Typed condition = expr(c.condition, env, _factory.primitive(tk_boolean));
   Typed a = expr(c.thenExpr, env, target);
   Typed b = expr(c.elseExpr, env, target);
@@ -322,6 +368,8 @@ Attributor::Typed Attributor::conditional(const ast::Conditional& c, Env& env, c
     type = x;
   } else if (xBool && yBool) {
     type = _factory.primitive(tk_boolean);
+  } else if (const JType* narrow = narrowConditional(x, a.expr, y, b.expr)) {
+    type = narrow;
   } else if ((x->isPrimitive() || y->isPrimitive()) && promote(x, y) != nullptr) {
     type = promote(x, y);
   } else if (x->kind == JKind::Null) {
@@ -451,6 +499,10 @@ Attributor::Typed Attributor::arrayAccess(const ast::ArrayAccess& a, Env& env) {
   const JType* t = array.type;
   if (t != nullptr && (t->kind == JKind::Variable || t->kind == JKind::Wildcard)) t = _types.upperBound(t);
   const JType* element = t != nullptr && t->kind == JKind::Array ? t->element : _factory.error();
+  if (t != nullptr && !t->isError() && t->kind != JKind::Array) {
+    const std::string found = typeText(t);
+    report(env, a.offset, MessageId::ArrayRequired, {FillIn{'s', std::u16string(found.begin(), found.end())}});
+  }
   return operation(ok_subscript, a, {array.expr, index.expr}, element, env);
 }
 

@@ -65,7 +65,10 @@ a_variable* Attributor::findFieldIn(a_reference_type* type, std::u16string_view 
   _types.ensureMembers(type);
   for (a_declaration* d = type->members != nullptr ? type->members->declarations : nullptr; d != nullptr;
        d = d->next) {
+    // A private field is not inherited, but it hides the fields of that
+    // name its class would inherit.
     if (d->kind == dk_variable && nameOf(d) == name) {
+      if (depth > 0 && (static_cast<a_variable*>(d)->modifiers & MOD_PRIVATE) != 0) return nullptr;
       *declaring = type;
       return static_cast<a_variable*>(d);
     }

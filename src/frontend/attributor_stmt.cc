@@ -201,6 +201,12 @@ a_statement* Attributor::localVariable(const ast::LocalVariable& decl, Env& env)
     a_variable* v = nullptr;
     if (inferred) {
       // var: the type of the initializer; the variable is in scope only after it.
+      const ast::Expr* bare = d->initializer;
+      while (bare != nullptr && bare->as<ast::Parens>() != nullptr) bare = bare->as<ast::Parens>()->inner;
+      if (bare != nullptr && (bare->as<ast::Lambda>() != nullptr || bare->as<ast::MethodReference>() != nullptr)) {
+        report(env, bare->offset, MessageId::NoTargetType,
+               {FillIn{'s', bare->as<ast::Lambda>() != nullptr ? u"lambda expression" : u"method reference"}});
+      }
       Typed init = d->initializer != nullptr ? expr(d->initializer, env) : Typed{nullptr, _factory.error()};
       const JType* t = init.type == nullptr || init.type->kind == JKind::Null ? _factory.error() : init.type;
       v = declareLocal(d->name, t, modifiers, d->offset, env);

@@ -76,23 +76,48 @@ bool TypeResolver::packageExists(std::string_view slashedName) {
 void TypeResolver::resolveAll() {
   // Sources read on demand add references while resolving, and each call
   // goes on from the last one.
-  for (; _resolved < _results.pendingTypes.size(); ++_resolved) {
-    const PendingTypeReference pending = _results.pendingTypes[_resolved];
-    a_type* type = resolve(pending);
-    if (pending.classReference != nullptr) {
-      pending.classReference->reference_type =
-          type != nullptr && type->declaration != nullptr ? type->declaration : _builder.placeholder("");
-      a_reference_type* anonymous = pending.anonymousClass;
-      if (anonymous != nullptr && pending.classReference->reference_type->kind == dk_interface) {
-        anonymous->interfaces = pending.classReference;
-        a_reference_type* object = findBinary("java/lang/Object");
-        auto* super = _builder.arena().make<a_class_reference>();
-        super->reference_type = object != nullptr ? object : _builder.placeholder("java/lang/Object");
-        anonymous->superclass = super;
-      }
+  for (; _resolved < _results.pendingTypes.size(); ++_resolved) resolveOne(_resolved);
+}
+
+void TypeResolver::resolveOne(std::size_t index) {
+  if (_done.size() < _results.pendingTypes.size()) _done.resize(_results.pendingTypes.size(), false);
+  if (_done[index]) return;
+  _done[index] = true;
+  const PendingTypeReference pending = _results.pendingTypes[index];
+  const bool header = pending.classReference != nullptr && pending.context != nullptr &&
+                      pending.context->kind == sk_reference_type && pending.anonymousClass == nullptr;
+  const a_declaration* previous = header ? setHeaderOwner(pending.context->declaration) : _headerOwner;
+  a_type* type = resolve(pending);
+  setHeaderOwner(previous);
+  if (pending.classReference != nullptr) {
+    pending.classReference->reference_type =
+        type != nullptr && type->declaration != nullptr ? type->declaration : _builder.placeholder("");
+    a_reference_type* anonymous = pending.anonymousClass;
+    if (anonymous != nullptr && pending.classReference->reference_type->kind == dk_interface) {
+      anonymous->interfaces = pending.classReference;
+      a_reference_type* object = findBinary("java/lang/Object");
+      auto* super = _builder.arena().make<a_class_reference>();
+      super->reference_type = object != nullptr ? object : _builder.placeholder("java/lang/Object");
+      anonymous->superclass = super;
     }
-    if (pending.reference != nullptr) wrapArrays(type, pending.extraDimensions, pending.reference);
   }
+  if (pending.reference != nullptr) wrapArrays(type, pending.extraDimensions, pending.reference);
+}
+
+// The supertypes of a source type are resolved before its inherited member
+// types are searched, whatever order the files came in.
+void TypeResolver::ensureSupertypes(const a_reference_type* type) {
+  for (; _classReferencesIndexed < _results.pendingTypes.size(); ++_classReferencesIndexed) {
+    const a_class_reference* ref = _results.pendingTypes[_classReferencesIndexed].classReference;
+    if (ref != nullptr) _pendingOfClassReference.emplace(ref, _classReferencesIndexed);
+  }
+  auto resolveRef = [this](const a_class_reference* ref) {
+    if (ref == nullptr || ref->reference_type != nullptr) return;
+    auto it = _pendingOfClassReference.find(ref);
+    if (it != _pendingOfClassReference.end()) resolveOne(it->second);
+  };
+  resolveRef(type->superclass);
+  for (const a_class_reference* i = type->interfaces; i != nullptr; i = i->next) resolveRef(i);
 }
 
 a_type* TypeResolver::wrapArrays(a_type* type, std::uint32_t dimensions, a_type_reference* ref) {
@@ -162,9 +187,15 @@ a_reference_type* TypeResolver::memberTypeIn(const a_reference_type* owner, std:
   if (owner == nullptr || depth > 32) return nullptr;
   auto* t = const_cast<a_reference_type*>(owner);
   if (_loader != nullptr) _loader->ensureMembers(t);
+  ensureSupertypes(t);
   if (t->members != nullptr) {
     for (a_declaration* d = t->members->declarations; d != nullptr; d = d->next) {
-      if (isType(d) && nameOf(d) == name) return static_cast<a_reference_type*>(d);
+      // A private member type is not inherited, but it hides the types of
+      // that name its class would inherit.
+      if (isType(d) && nameOf(d) == name) {
+        const bool inherited = depth == 0 || (static_cast<a_reference_type*>(d)->modifiers & MOD_PRIVATE) == 0;
+        return inherited ? static_cast<a_reference_type*>(d) : nullptr;
+      }
     }
   }
   if (t->superclass != nullptr) {
@@ -203,7 +234,7 @@ TypeNameLookup TypeResolver::lookupSimple(std::u16string_view name, a_scope* con
         out.type = owner;
         return out;
       }
-      if ((out.type = memberType(owner, name)) != nullptr) return out;
+      if (owner != _headerOwner && (out.type = memberType(owner, name)) != nullptr) return out;
     }
   }
   const a_compilation_unit* unit = unitOf(context);
@@ -232,6 +263,24 @@ a_reference_type* TypeResolver::findInUnit(std::u16string_view name, const a_com
     }
     if (a_reference_type* t = findQualified(parts)) return t;
   }
+  // Single static imports of member types.
+  for (an_import_declaration* i = unit->imports; i != nullptr; i = i->next) {
+    if (i->on_demand || !i->is_static || i->written_name == nullptr) continue;
+    const std::u16string_view written(i->written_name, i->written_name_length);
+    const auto dot = written.find_last_of(u'.');
+    if (dot == std::u16string_view::npos || written.substr(dot + 1) != name) continue;
+    std::vector<std::u16string_view> parts;
+    for (std::size_t start = 0;;) {
+      const auto end = written.find(u'.', start);
+      parts.push_back(written.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start));
+      if (end == std::u16string_view::npos) break;
+      start = end + 1;
+    }
+    parts.pop_back();
+    if (a_reference_type* owner = findQualified(parts)) {
+      if (a_reference_type* t = memberType(owner, name)) return t;
+    }
+  }
   // The same package.
   std::string package;
   if (unit->package != nullptr && unit->package->package != nullptr && unit->package->package->name != nullptr) {
@@ -243,7 +292,7 @@ a_reference_type* TypeResolver::findInUnit(std::u16string_view name, const a_com
   // On-demand imports (of a package, or of the member types of a type),
   // then java.lang.
   for (an_import_declaration* i = unit->imports; i != nullptr; i = i->next) {
-    if (!i->on_demand || i->is_static || i->written_name == nullptr) continue;
+    if (!i->on_demand || i->written_name == nullptr) continue;
     std::string prefix = toUtf8({i->written_name, i->written_name_length});
     for (char& c : prefix) c = c == '.' ? '/' : c;
     if (a_reference_type* t = findBinary(prefix + "/" + simple)) return t;

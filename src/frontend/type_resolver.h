@@ -50,6 +50,14 @@ class TypeResolver {
   // types of the enclosing declarations innermost first, then the unit's
   // types, imports, package and java.lang.
   TypeNameLookup lookupSimple(std::u16string_view name, a_scope* context);
+  // While the superclass and interfaces of owner are resolved, the member
+  // types of owner (its own and inherited) are not in scope. Returns the
+  // previous owner, to be restored.
+  const a_declaration* setHeaderOwner(const a_declaration* owner) {
+    const a_declaration* previous = _headerOwner;
+    _headerOwner = owner;
+    return previous;
+  }
   // The unit-level meaning of a simple type name.
   a_reference_type* findInUnit(std::u16string_view name, const a_compilation_unit* unit);
   // A member type of owner or of its supertypes.
@@ -70,6 +78,8 @@ class TypeResolver {
   a_type* resolve(const PendingTypeReference& pending);
   a_reference_type* resolveClassType(const ast::ClassType& type, a_scope* context, const SourceFile& file);
   a_reference_type* findSimple(std::u16string_view name, a_scope* context);
+  void resolveOne(std::size_t index);
+  void ensureSupertypes(const a_reference_type* type);
   a_reference_type* memberTypeIn(const a_reference_type* owner, std::u16string_view name, int depth);
   void indexNewTypes();
   a_type* wrapArrays(a_type* type, std::uint32_t dimensions, a_type_reference* ref);
@@ -78,9 +88,13 @@ class TypeResolver {
   BindingResults& _results;
   class ClassLoader* _loader;
   TypeSystem* _types = nullptr;
+  const a_declaration* _headerOwner = nullptr;
   Reporter _report;
   std::size_t _indexed = 0;
   std::size_t _resolved = 0;
+  std::vector<bool> _done;  // pending references resolved, by index
+  std::size_t _classReferencesIndexed = 0;
+  std::unordered_map<const a_class_reference*, std::size_t> _pendingOfClassReference;
   std::unordered_map<std::string, a_reference_type*> _byBinaryName;
 };
 

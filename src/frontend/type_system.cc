@@ -149,7 +149,14 @@ void TypeSystem::makeSourceClassGenerics(a_reference_type* type, const ast::Type
                                          ClassGenerics& out) {
   out.parameters = declareVariables(decl.typeParameters, type);
   const TypeContext context{type->members, &file};
+  const a_declaration* previous = _resolver.setHeaderOwner(type);
   resolveBounds(decl.typeParameters, out.parameters, context);
+  makeSourceSupertypes(type, decl, context, out);
+  _resolver.setHeaderOwner(previous);
+}
+
+void TypeSystem::makeSourceSupertypes(a_reference_type* type, const ast::TypeDecl& decl, const TypeContext& context,
+                                      ClassGenerics& out) {
   if (decl.superclass != nullptr && !decl.isAnonymous) {
     out.superclass = fromSyntax(decl.superclass, context);
   } else if (decl.declKind == ast::TypeDeclKind::Enum) {

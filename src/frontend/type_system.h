@@ -127,6 +127,8 @@ class TypeSystem {
   void indexSyntax();
   void makeSourceClassGenerics(a_reference_type* type, const ast::TypeDecl& decl, const SourceFile& file,
                                ClassGenerics& out);
+  void makeSourceSupertypes(a_reference_type* type, const ast::TypeDecl& decl, const TypeContext& context,
+                            ClassGenerics& out);
   bool makeClassFileGenerics(a_reference_type* type, ClassGenerics& out);
   void makeSourceMethodGenerics(a_method* method, const ast::MethodDecl& decl, const SourceFile& file,
                                 MethodGenerics& out);

@@ -264,27 +264,50 @@ TEST_F(Declarations, LocalAndAnonymousClassesLiveInBlockScopes) {
   a_reference_type* l = type(unit("L.java"), "L");
   // Local and anonymous classes are not members.
   for (const char* name : {"Local", "Pair", "Deep", "InStatic"}) EXPECT_EQ(member(l, name), nullptr) << name;
+  // Each local class is declared in the block scope it is written in,
+  // beside the local variables of that block.
   auto* m = static_cast<a_method*>(member(l, "m"));
-  ASSERT_NE(m->parameters->first_child, nullptr);
-  a_scope* block = m->parameters->first_child;
+  ASSERT_NE(m->body, nullptr);
+  a_scope* block = m->body->scope;
+  ASSERT_NE(block, nullptr);
   EXPECT_EQ(block->kind, sk_block);
   EXPECT_EQ(block->declaration, nullptr);
+  EXPECT_EQ(block->parent, m->parameters);
   std::vector<std::string> names;
   std::vector<a_reference_type*> locals;
   for (a_declaration* d : declarationsOf(block)) {
     names.push_back(nameOf(d));
-    locals.push_back(static_cast<a_reference_type*>(d));
+    if (d->kind == dk_class || d->kind == dk_interface) locals.push_back(static_cast<a_reference_type*>(d));
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"Local", "Pair", "", "Deep"}));
-  ASSERT_EQ(locals.size(), 4u);
+  EXPECT_EQ(names, (std::vector<std::string>{"Local", "Pair", "o", ""}));
+  ASSERT_EQ(locals.size(), 3u);
   EXPECT_TRUE(locals[0]->is_local);
   EXPECT_FALSE(locals[0]->is_top_level);  // in an instance method
   EXPECT_EQ(locals[0]->scope, block);
+  EXPECT_EQ(locals[0]->members->parent, block);
   EXPECT_NE(member(locals[0], "v"), nullptr);
   EXPECT_TRUE((locals[1]->modifiers & MOD_STATIC) != 0);  // a local record is static
   EXPECT_TRUE(locals[2]->is_anonymous);
   EXPECT_EQ(locals[2]->superclass->reference_type, l);
   EXPECT_NE(member(locals[2], "extra"), nullptr);
+  // The class in the lambda's block body lives in that block's scope.
+  std::vector<a_reference_type*> deep;
+  std::vector<a_scope*> work{block};
+  while (!work.empty()) {
+    a_scope* s = work.back();
+    work.pop_back();
+    for (a_declaration* d : declarationsOf(s)) {
+      if (nameOf(d) == "Deep" && d->kind == dk_class) deep.push_back(static_cast<a_reference_type*>(d));
+    }
+    for (a_scope* c = s->first_child; c != nullptr; c = c->next_sibling) work.push_back(c);
+  }
+  ASSERT_EQ(deep.size(), 1u);
+  EXPECT_EQ(deep.front()->scope->kind, sk_block);
+  EXPECT_NE(deep.front()->scope, block);
+  // No scope the binder made first is left behind empty.
+  for (a_scope* c = m->parameters->first_child; c != nullptr; c = c->next_sibling) {
+    EXPECT_TRUE(c->declarations != nullptr || c->first_child != nullptr);
+  }
 
   // An anonymous class implementing an interface: the interface, and Object as superclass.
   a_scope* fieldBlock = nullptr;
@@ -300,7 +323,8 @@ TEST_F(Declarations, LocalAndAnonymousClassesLiveInBlockScopes) {
   EXPECT_EQ(nameOf(runnable->superclass->reference_type), "Object");
 
   auto* s = static_cast<a_method*>(member(l, "s"));
-  auto* inStatic = static_cast<a_reference_type*>(s->parameters->first_child->declarations);
+  ASSERT_NE(s->body, nullptr);
+  auto* inStatic = static_cast<a_reference_type*>(s->body->scope->declarations);
   EXPECT_EQ(nameOf(inStatic), "InStatic");
   EXPECT_TRUE(inStatic->is_top_level);  // no enclosing instance in a static method
 }
