@@ -108,15 +108,20 @@ bool isStatementExpression(const ast::Expr* e) {
 
 void Attributor::collectMethods(a_reference_type* type, std::u16string_view name, std::vector<Candidate>& out,
                                 int depth) {
-  // Breadth first, so that overriding declarations come before the ones they hide.
-  std::vector<a_reference_type*> queue{type};
+  // The superclass chain first, then the interfaces breadth first, so that a
+  // declaration comes before the ones it overrides or implements.
+  std::vector<a_reference_type*> order;
+  auto add = [&order](a_reference_type* t) {
+    if (t != nullptr && std::find(order.begin(), order.end(), t) == order.end()) order.push_back(t);
+  };
+  for (a_reference_type* t = type; t != nullptr && order.size() < 256;
+       t = t->superclass != nullptr ? t->superclass->reference_type : nullptr) {
+    if (std::find(order.begin(), order.end(), t) != order.end()) break;
+    order.push_back(t);
+  }
   bool sawInterface = false;
-  for (std::size_t q = 0; q < queue.size() && q < 512; ++q) {
-    a_reference_type* t = queue[q];
-    if (t == nullptr || std::find(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(q), t) !=
-                            queue.begin() + static_cast<std::ptrdiff_t>(q)) {
-      continue;
-    }
+  for (std::size_t q = 0; q < order.size() && q < 512; ++q) {
+    a_reference_type* t = order[q];
     sawInterface = sawInterface || t->kind == dk_interface;
     _types.ensureMembers(t);
     for (a_declaration* d = t->members != nullptr ? t->members->declarations : nullptr; d != nullptr; d = d->next) {
@@ -133,13 +138,12 @@ void Attributor::collectMethods(a_reference_type* type, std::u16string_view name
         out.push_back(std::move(c));
       }
     }
-    if (t->superclass != nullptr) queue.push_back(t->superclass->reference_type);
-    for (a_class_reference* i = t->interfaces; i != nullptr; i = i->next) queue.push_back(i->reference_type);
+    for (a_class_reference* i = t->interfaces; i != nullptr; i = i->next) add(i->reference_type);
   }
   // The members of Object are members of every interface.
   if (sawInterface && depth == 0) {
     a_reference_type* object = _types.known("java/lang/Object");
-    if (std::find(queue.begin(), queue.end(), object) == queue.end()) collectMethods(object, name, out, depth + 1);
+    if (std::find(order.begin(), order.end(), object) == order.end()) collectMethods(object, name, out, depth + 1);
   }
 }
 
@@ -493,7 +497,7 @@ const JType* Attributor::completeCall(Candidate& c, CallSite& site, Env& env, co
     unify(a.type, f->isPrimitive() ? _types.box(f) : f, innerBindings, inner, 0);
     if (innerBindings.empty()) continue;
     a.type = _factory.substitute(a.type, innerBindings);
-    finish(a.expr, a.type);
+    if (a.expr != nullptr) finish(a.expr, a.type);
     for (auto& [v, t] : bindings.pairs) t = _factory.substitute(t, innerBindings);
     if (!open.empty()) unify(formal(i), a.type, bindings, open, 0);
   }
@@ -752,6 +756,20 @@ Attributor::Typed Attributor::newClass(const ast::NewClass& n, Env& env, const J
       attributeLocalType(*n.body, env);
     }
     return finish(e, type);
+  }
+  if (anonymous != nullptr) {
+    if (anonymous->superclass == nullptr || anonymous->superclass->reference_type == nullptr) {
+      // The base of outer.new Inner() { ... }, known only now.
+      auto* base = _builder.arena().make<a_class_reference>();
+      base->reference_type = type->declaration;
+      if (type->declaration->kind == dk_interface) {
+        anonymous->interfaces = base;
+        base = _builder.arena().make<a_class_reference>();
+        base->reference_type = _types.known("java/lang/Object");
+      }
+      anonymous->superclass = base;
+    }
+    _types.setAnonymousBase(anonymous, type);
   }
   // An anonymous class of an interface is made by Object's constructor.
   a_reference_type* cls = type->declaration;

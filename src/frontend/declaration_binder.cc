@@ -364,7 +364,9 @@ void DeclarationBinder::bindLocalTypes(const ast::Node* body, a_reference_type* 
   context.inStaticContext = inStaticContext || type->kind == dk_interface;
   for (const LocalTypeSite& site : sites) {
     a_reference_type* local = bindType(*site.decl, context);
-    if (site.creation == nullptr || site.creation->type == nullptr) continue;
+    // The base of outer.new Inner() { ... } is a member of outer's type,
+    // which attribution finds.
+    if (site.creation == nullptr || site.creation->type == nullptr || site.creation->outer != nullptr) continue;
     // The base of an anonymous class: its superclass, or its interface.
     auto* base = _builder.arena().make<a_class_reference>();
     local->superclass = base;

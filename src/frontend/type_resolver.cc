@@ -289,16 +289,35 @@ a_reference_type* TypeResolver::findInUnit(std::u16string_view name, const a_com
     for (char& c : package) c = c == '.' ? '/' : c;
   }
   if (a_reference_type* t = findBinary(package.empty() ? simple : package + "/" + simple)) return t;
-  // On-demand imports (of a package, or of the member types of a type),
-  // then java.lang.
+  // On-demand imports: of a package, or of the member types of a type
+  // (those it declares, then those it inherits), then java.lang.
+  std::vector<a_reference_type*> owners;
   for (an_import_declaration* i = unit->imports; i != nullptr; i = i->next) {
     if (!i->on_demand || i->written_name == nullptr) continue;
     std::string prefix = toUtf8({i->written_name, i->written_name_length});
     for (char& c : prefix) c = c == '.' ? '/' : c;
-    if (a_reference_type* t = findBinary(prefix + "/" + simple)) return t;
-    if (a_reference_type* owner = findBinary(prefix)) {
-      if (a_reference_type* t = memberType(owner, name)) return t;
+    if (!i->is_static) {
+      if (a_reference_type* t = findBinary(prefix + "/" + simple)) return t;
     }
+    const std::u16string_view written(i->written_name, i->written_name_length);
+    std::vector<std::u16string_view> parts;
+    for (std::size_t start = 0;;) {
+      const auto end = written.find(u'.', start);
+      parts.push_back(written.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start));
+      if (end == std::u16string_view::npos) break;
+      start = end + 1;
+    }
+    if (a_reference_type* owner = findQualified(parts)) owners.push_back(owner);
+  }
+  for (a_reference_type* owner : owners) {
+    if (_loader != nullptr) _loader->ensureMembers(owner);
+    for (a_declaration* d = owner->members != nullptr ? owner->members->declarations : nullptr; d != nullptr;
+         d = d->next) {
+      if (isType(d) && nameOf(d) == name) return static_cast<a_reference_type*>(d);
+    }
+  }
+  for (a_reference_type* owner : owners) {
+    if (a_reference_type* t = memberType(owner, name)) return t;
   }
   return findBinary("java/lang/" + simple);
 }

@@ -126,15 +126,42 @@ void TypeSystem::resolveBounds(std::span<ast::TypeParameter* const> params, cons
 
 // ---- classes ----------------------------------------------------------------
 
+namespace {
+
+bool supertypesResolved(const a_reference_type* type) {
+  if (type->superclass != nullptr && type->superclass->reference_type == nullptr) return false;
+  for (const a_class_reference* i = type->interfaces; i != nullptr; i = i->next) {
+    if (i->reference_type == nullptr) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 const ClassGenerics& TypeSystem::classGenerics(a_reference_type* type) {
   auto it = _classes.find(type);
-  if (it != _classes.end()) return it->second;
+  if (it != _classes.end() && it->second.supertypesDone) return it->second;
   indexSyntax();
+  const bool fresh = it == _classes.end();
   ClassGenerics& out = _classes[type];
+  if (!fresh && !supertypesResolved(type)) return out;
+  // Until the supertypes are resolved (while the declarations are), the
+  // description is made again on the next request.
+  out.supertypesDone = supertypesResolved(type);
   const auto syntax = _syntax.find(type);
   if (syntax != _syntax.end() && syntax->second.type != nullptr) {
-    makeSourceClassGenerics(type, *syntax->second.type, *syntax->second.file, out);
-  } else if (!makeClassFileGenerics(type, out)) {
+    if (fresh) {
+      makeSourceClassGenerics(type, *syntax->second.type, *syntax->second.file, out);
+    } else {
+      out.superclass = nullptr;
+      out.interfaces.clear();
+      const a_declaration* previous = _resolver.setHeaderOwner(type);
+      makeSourceSupertypes(type, *syntax->second.type, TypeContext{type->members, syntax->second.file}, out);
+      _resolver.setHeaderOwner(previous);
+    }
+  } else if (!fresh || !makeClassFileGenerics(type, out)) {
+    out.superclass = nullptr;
+    out.interfaces.clear();
     if (type->superclass != nullptr && type->superclass->reference_type != nullptr) {
       out.superclass = _factory.classType(type->superclass->reference_type);
     }
@@ -143,6 +170,18 @@ const ClassGenerics& TypeSystem::classGenerics(a_reference_type* type) {
     }
   }
   return out;
+}
+
+void TypeSystem::setAnonymousBase(a_reference_type* anonymous, const JType* base) {
+  ClassGenerics& out = _classes[anonymous];
+  out.supertypesDone = true;
+  out.interfaces.clear();
+  if (base->kind == JKind::Class && base->declaration->kind == dk_interface) {
+    out.superclass = object();
+    out.interfaces.push_back(base);
+  } else {
+    out.superclass = base;
+  }
 }
 
 void TypeSystem::makeSourceClassGenerics(a_reference_type* type, const ast::TypeDecl& decl, const SourceFile& file,

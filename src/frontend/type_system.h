@@ -23,6 +23,7 @@ class ClassLoader;
 class TypeResolver;
 
 struct ClassGenerics {
+  bool supertypesDone = false;  // made once the model's supertypes were resolved
   std::vector<TypeVariable*> parameters;
   const JType* superclass = nullptr;  // absent for Object and interfaces
   std::vector<const JType*> interfaces;
@@ -57,6 +58,8 @@ class TypeSystem {
   // Generic descriptions, made on first use.
   const ClassGenerics& classGenerics(a_reference_type* type);
   const MethodGenerics& methodGenerics(a_method* method);
+  // The parameterized base an anonymous class was created with.
+  void setAnonymousBase(a_reference_type* anonymous, const JType* base);
   // The declared type of a field or parameter with its type arguments.
   const JType* variableType(a_variable* variable);
   // The type variable named name declared by owner (a class or method), or null.

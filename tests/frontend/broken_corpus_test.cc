@@ -7,11 +7,14 @@
 // checker walks the whole model with its own stack to verify them.
 #include <gtest/gtest.h>
 #include <minizip/unzip.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -28,7 +31,72 @@
 #include "frontend/front_end.h"
 #include "frontend/parser.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TAVLIN_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAVLIN_TEST_ASAN 1
+#endif
+#endif
+#ifdef TAVLIN_TEST_ASAN
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 namespace {
+
+// ---- naming the input of a crash -------------------------------------------------------
+
+// A crash ends the whole test binary. Before it does, the input being
+// analysed is written to standard error; its files stay behind in their
+// temporary directory, so the crash can be reproduced.
+char gCurrentInput[4096];
+struct sigaction gPreviousAction[NSIG];
+
+void writeCrashNote() {
+  static constexpr char kPrefix[] = "\n[ crash    ] while analysing ";
+  [[maybe_unused]] ssize_t written = write(STDERR_FILENO, kPrefix, sizeof kPrefix - 1);
+  written = write(STDERR_FILENO, gCurrentInput, strnlen(gCurrentInput, sizeof gCurrentInput));
+  written = write(STDERR_FILENO, "\n", 1);
+}
+
+void onFatalSignal(int signal) {
+  writeCrashNote();
+  sigaction(signal, &gPreviousAction[signal], nullptr);
+  // A fault recurs when the handler returns; an abort must be raised again.
+  if (signal == SIGABRT) raise(signal);
+}
+
+// Installs the note once: through the sanitizers' death callback where they
+// report the fault, through signal handlers (on their own stack, for
+// overflows) elsewhere.
+void installCrashNote() {
+  static const bool installed = [] {
+    struct sigaction action = {};
+    action.sa_handler = onFatalSignal;
+    sigemptyset(&action.sa_mask);
+#ifdef TAVLIN_TEST_ASAN
+    __sanitizer_set_death_callback(writeCrashNote);
+    sigaction(SIGABRT, &action, &gPreviousAction[SIGABRT]);
+#else
+    static std::vector<char> alternateStack(std::size_t{1} << 18);
+    stack_t stack = {};
+    stack.ss_sp = alternateStack.data();
+    stack.ss_size = alternateStack.size();
+    sigaltstack(&stack, nullptr);
+    action.sa_flags = SA_ONSTACK;
+    for (int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) sigaction(signal, &action, &gPreviousAction[signal]);
+#endif
+    return true;
+  }();
+  (void)installed;
+}
+
+void noteInput(const std::string& what, const std::vector<std::string>& paths) {
+  installCrashNote();
+  std::string note = what;
+  for (const std::string& p : paths) note += "\n  " + p;
+  std::snprintf(gCurrentInput, sizeof gCurrentInput, "%s", note.c_str());
+}
 
 // ---- the model checker -------------------------------------------------------
 
@@ -536,7 +604,8 @@ struct Outcome {
   std::size_t records = 0;
 };
 
-Outcome analyse(const std::vector<std::string>& paths) {
+Outcome analyse(const std::vector<std::string>& paths, const std::string& what) {
+  noteInput(what, paths);
   std::vector<std::string> args = {"tavlinjfe", "--no_strict", "--no_warnings", "--use_class_files"};
   args.insert(args.end(), paths.begin(), paths.end());
   std::vector<char*> argv;
@@ -621,7 +690,7 @@ TEST(BrokenCorpus, HandWrittenFixturesOneByOne) {
   ASSERT_GE(fixtures.size(), 20u) << "fixtures missing from " << TAVLIN_BROKEN_CORPUS_DIR;
   for (const Fixture& f : fixtures) {
     SCOPED_TRACE(f.path);
-    const Outcome o = analyse({f.path});
+    const Outcome o = analyse({f.path}, f.path);
     expectSound(o, f.expect, f.path);
     if (f.expect == Expect::SyntaxError && o.errors == 0) std::printf("%s", firstDiagnostics(o).c_str());
   }
@@ -633,7 +702,7 @@ TEST(BrokenCorpus, HandWrittenFixturesTogether) {
   std::vector<std::string> paths;
   for (const Fixture& f : loadFixtures()) paths.push_back(f.path);
   ASSERT_FALSE(paths.empty());
-  expectSound(analyse(paths), Expect::SyntaxError, "all fixtures together");
+  expectSound(analyse(paths, "all fixtures together"), Expect::SyntaxError, "all fixtures together");
 }
 
 // ---- generated inputs of extreme depth and length -------------------------------------
@@ -777,7 +846,7 @@ TEST(BrokenCorpus, ExtremeShapes) {
   for (const Shape& shape : kShapes) {
     SCOPED_TRACE(shape.name);
     const std::string path = dir.write("Shape.java", shape.text());
-    expectSound(analyse({path}), shape.expect, shape.name);
+    expectSound(analyse({path}, shape.name), shape.expect, shape.name);
   }
 }
 
@@ -1026,7 +1095,7 @@ TEST_F(MutatedJdkSources, OriginalsKeepTheInvariants) {
   std::size_t records = 0;
   for (const JavaSource& source : sources_) {
     SCOPED_TRACE(source.name);
-    const Outcome o = analyse({dir_.write(source.name, source.text)});
+    const Outcome o = analyse({dir_.write(source.name, source.text)}, source.name);
     expectSound(o, Expect::Any, source.name);
     records += o.records;
   }
@@ -1040,7 +1109,7 @@ TEST_F(MutatedJdkSources, OneFileARun) {
   std::size_t records = 0;
   for (const MutatedSource& m : mutated_) {
     SCOPED_TRACE(m.name);
-    const Outcome o = analyse({dir_.write(m.file, m.text)});
+    const Outcome o = analyse({dir_.write(m.file, m.text)}, m.name);
     expectSound(o, m.expect, m.name);
     certain += m.expect == Expect::SyntaxError ? 1 : 0;
     records += o.records;
@@ -1066,7 +1135,7 @@ TEST_F(MutatedJdkSources, SeveralFilesARun) {
       certain = certain || m.expect == Expect::SyntaxError;
     }
     SCOPED_TRACE(what);
-    const Outcome o = analyse(paths);
+    const Outcome o = analyse(paths, what);
     expectSound(o, certain ? Expect::SyntaxError : Expect::Any, what);
     records += o.records;
     certainRuns += certain ? 1 : 0;
