@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -65,17 +66,32 @@ class Arena {
   std::size_t bytesAllocated() const { return _bytes; }
 
  private:
-  static constexpr std::size_t kBlockSize = 256 * 1024;
+  // The first block is small (many arenas stay small); later ones are
+  // large and aligned so that the system can back them with huge pages,
+  // which saves most of the page faults of a large model.
+  static constexpr std::size_t kFirstBlockSize = 256 * 1024;
+  static constexpr std::size_t kBlockSize = 2 * 1024 * 1024;
+
+  struct FreeBlock {
+    void operator()(std::byte* p) const { std::free(p); }
+  };
 
   void newBlock(std::size_t atLeast) {
-    const std::size_t size = atLeast > kBlockSize ? atLeast : kBlockSize;
-    _blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
+    const std::size_t preferred = _blocks.empty() ? kFirstBlockSize : kBlockSize;
+    std::size_t size = atLeast > preferred ? atLeast : preferred;
+    size = (size + kFirstBlockSize - 1) / kFirstBlockSize * kFirstBlockSize;
+    void* block = std::aligned_alloc(size >= kBlockSize ? kBlockSize : 64, size);
+    if (block == nullptr) throw std::bad_alloc();
+    if (size >= kBlockSize) adviseHugePages(block, size);
+    _blocks.emplace_back(static_cast<std::byte*>(block));
     _current = _blocks.back().get();
     _capacity = size;
     _used = 0;
   }
 
-  std::vector<std::unique_ptr<std::byte[]>> _blocks;
+  static void adviseHugePages(void* block, std::size_t size);
+
+  std::vector<std::unique_ptr<std::byte, FreeBlock>> _blocks;
   std::byte* _current = nullptr;
   std::size_t _capacity = 0;
   std::size_t _used = 0;

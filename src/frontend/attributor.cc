@@ -51,6 +51,7 @@ void Attributor::attributeAll() {
   // On-demand sources may bind more types while attributing: loop to the end.
   while (!_stopped && (_attributedTypes < _results.types.size() || units < _results.units.size())) {
     _resolver.resolveAll();
+    _resolver.enableCaches();
     for (; units < _results.units.size(); ++units) resolveImports(_results.units[units].unit);
     indexSyntax();
     const std::size_t end = _results.types.size();

@@ -19,6 +19,7 @@
 #include "frontend/java_type.h"
 #include "frontend/model.h"
 #include "frontend/model_builder.h"
+#include "frontend/name_cache.h"
 #include "frontend/source.h"
 #include "frontend/type_resolver.h"
 #include "frontend/type_system.h"
@@ -143,6 +144,8 @@ class Attributor {
                         bool diamond);
   void attributeArguments(std::span<ast::Expr* const> arguments, CallSite& site, Env& env);
   void collectMethods(a_reference_type* type, std::u16string_view name, std::vector<Candidate>& out, int depth);
+  void collectMethodsUncached(a_reference_type* type, std::u16string_view name, std::vector<Candidate>& out,
+                              int depth);
   void collectConstructors(a_reference_type* type, std::vector<Candidate>& out);
   a_method* selectMethod(std::vector<Candidate>& candidates, CallSite& site, Env& env);
   bool isApplicable(Candidate& c, CallSite& site, int phase);
@@ -176,7 +179,9 @@ class Attributor {
   std::unordered_map<const a_variable*, const JType*> _localTypes;
   std::unordered_map<std::u16string, a_variable*> _errorVariables;
   std::unordered_map<std::u16string, a_method*> _errorMethods;
-  std::unordered_map<const an_expr*, const JType*> _lambdaResults;  // body result of lambdas and method references
+  std::unordered_map<const an_expr*, const JType*> _lambdaResults;
+  // The methods of a name a type has (declared or inherited), with their declaring types.
+  NameCache<std::vector<std::pair<a_method*, a_reference_type*>>> _methodsNamed{_builder.arena()};  // body result of lambdas and method references
 };
 
 }  // namespace frontend

@@ -108,6 +108,32 @@ bool isStatementExpression(const ast::Expr* e) {
 
 void Attributor::collectMethods(a_reference_type* type, std::u16string_view name, std::vector<Candidate>& out,
                                 int depth) {
+  if (type == nullptr) return;
+  using Found = std::vector<std::pair<a_method*, a_reference_type*>>;
+  const Found* found = _methodsNamed.find(type, name);
+  if (found == nullptr) {
+    std::vector<Candidate> fresh;
+    collectMethodsUncached(type, name, fresh, depth);
+    Found pairs;
+    for (const Candidate& c : fresh) pairs.emplace_back(c.method, c.declaring);
+    found = &_methodsNamed.insert(type, name, std::move(pairs));
+  }
+  const std::size_t before = out.size();
+  for (const auto& [method, declaring] : *found) {
+    bool hidden = false;
+    for (std::size_t k = 0; k < before && !hidden; ++k) {
+      hidden = out[k].method == method || sameErasedParameters(out[k].method, method);
+    }
+    if (hidden) continue;
+    Candidate c;
+    c.method = method;
+    c.declaring = declaring;
+    out.push_back(std::move(c));
+  }
+}
+
+void Attributor::collectMethodsUncached(a_reference_type* type, std::u16string_view name,
+                                        std::vector<Candidate>& out, int depth) {
   // The superclass chain first, then the interfaces breadth first, so that a
   // declaration comes before the ones it overrides or implements.
   std::vector<a_reference_type*> order;
@@ -143,7 +169,9 @@ void Attributor::collectMethods(a_reference_type* type, std::u16string_view name
   // The members of Object are members of every interface.
   if (sawInterface && depth == 0) {
     a_reference_type* object = _types.known("java/lang/Object");
-    if (std::find(order.begin(), order.end(), object) == order.end()) collectMethods(object, name, out, depth + 1);
+    if (std::find(order.begin(), order.end(), object) == order.end()) {
+      collectMethodsUncached(object, name, out, depth + 1);
+    }
   }
 }
 

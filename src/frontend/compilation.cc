@@ -1,7 +1,9 @@
 // The order of a front-end run and its diagnostics.
 #include "frontend/compilation.h"
 
+#include <algorithm>
 #include <cstring>
+#include <thread>
 #include <string_view>
 
 #include "frontend/class_loader.h"
@@ -9,7 +11,7 @@
 #include "frontend/lexer.h"
 #include "frontend/parser.h"
 #include "frontend/attributor.h"
-#include "frontend/big_stack.h"
+#include "frontend/worker_threads.h"
 #include "frontend/java_type.h"
 #include "frontend/type_resolver.h"
 #include "frontend/type_system.h"
@@ -28,6 +30,15 @@ std::u16string ascii(std::string_view text) {
 FillIn fileFillIn(const std::string& path) { return FillIn{'s', u"\"" + ascii(path) + u"\""}; }
 
 }  // namespace
+
+struct Compilation::PreparedSource {
+  SourceFile* file = nullptr;
+  ReadStatus status = ReadStatus::Ok;
+  LexDiagnosticList lexErrors;
+  ParseDiagnosticList syntaxErrors;
+  std::unique_ptr<Arena> arena;
+  const ast::CompilationUnit* tree = nullptr;
+};
 
 Compilation::Compilation() {
   _builder.setUnitSink([](void* self, a_compilation_unit* unit) { static_cast<Compilation*>(self)->appendUnit(unit); },
@@ -73,9 +84,14 @@ bool Compilation::run() {
   if (_terminated) return false;
   if (_options.useClassFiles) openClassPath();
   if (_terminated) return false;
-  for (const std::string& path : _sourceNames) {
-    _currentFile = path;
-    if (!analyseSource(path)) return false;
+  std::vector<PreparedSource> prepared(_sourceNames.size());
+  for (PreparedSource& p : prepared) p.file = &_sources.emplace_back();
+  const unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  runParallel(prepared.size(), threads, [&](std::size_t i) { prepareSource(_sourceNames[i], prepared[i]); });
+  for (std::size_t i = 0; i < prepared.size(); ++i) {
+    _currentFile = _sourceNames[i];
+    if (!finishSource(_sourceNames[i], prepared[i])) return false;
+    prepared[i] = PreparedSource();  // the tokens and diagnostics are done with
   }
   TypeResolver resolver(_builder, _bound, _loader.get());
   TypeFactory factory(_arena);
@@ -84,6 +100,7 @@ bool Compilation::run() {
   resolver.setReporter([this](const SourceFile& file, std::uint32_t offset, MessageId id, std::vector<FillIn> fillIns) {
     report(kError, id, &file, offset, std::move(fillIns));
   });
+  resolver.enableCaches();
   resolver.resolveAll();
   _builder.setArraySuperclass(resolver.findBinary("java/lang/Object"));
   if (_terminated) return false;
@@ -135,10 +152,29 @@ a_reference_type* Compilation::loadSourceOnDemand(const std::string& path, std::
   return nullptr;
 }
 
+// Reading, lexing and parsing a file touch nothing shared, so the files of
+// the command line go through them in parallel; what follows is done in
+// order, file by file.
+void Compilation::prepareSource(const std::string& path, PreparedSource& out) {
+  out.status = SourceFile::read(path, *out.file);
+  if (out.status != ReadStatus::Ok) return;
+  const std::vector<Token> tokens = lexAll(*out.file, out.lexErrors);
+  out.arena = std::make_unique<Arena>();
+  Parser parser(*out.file, tokens, *out.arena, out.syntaxErrors);
+  out.tree = parser.parseCompilationUnit();
+}
+
 bool Compilation::analyseSource(const std::string& path) {
-  SourceFile& file = _sources.emplace_back();
-  const ReadStatus status = SourceFile::read(path, file);
-  if (status != ReadStatus::Ok) {
+  PreparedSource prepared;
+  prepared.file = &_sources.emplace_back();
+  prepareSource(path, prepared);
+  return finishSource(path, prepared);
+}
+
+bool Compilation::finishSource(const std::string& path, PreparedSource& prepared) {
+  const SourceFile& file = *prepared.file;
+  if (prepared.status != ReadStatus::Ok) {
+    const ReadStatus status = prepared.status;
     const MessageId id = status == ReadStatus::IsDirectory ? MessageId::SourceIsDirectory
                          : status == ReadStatus::CannotOpen ? MessageId::CannotOpenSource
                          : status == ReadStatus::TooLarge   ? MessageId::SourceTooLarge
@@ -152,25 +188,16 @@ bool Compilation::analyseSource(const std::string& path) {
     // Reported whatever the warning option: the text may not read as meant.
     writeDiagnostic(makeDiagnostic(kWarning, MessageId::InvalidUtf8, &file, 0, false, {}));
   }
-  LexDiagnosticList lexErrors;
-  const std::vector<Token> tokens = lexAll(file, lexErrors);
-  reportLexicalErrors(file, lexErrors.items());
+  reportLexicalErrors(file, prepared.lexErrors.items());
   if (_terminated) return false;
-  parseAndBind(file, unit, lines, tokens);
-  return !_terminated;
-}
-
-void Compilation::parseAndBind(const SourceFile& file, a_compilation_unit* unit, const LineRange& lines,
-                               const std::vector<Token>& tokens) {
-  ParseDiagnosticList syntaxErrors;
-  Parser parser(file, tokens, _arena, syntaxErrors);
-  const ast::CompilationUnit* tree = parser.parseCompilationUnit();
-  for (const ParseDiagnostic& e : syntaxErrors.items()) {
+  for (const ParseDiagnostic& e : prepared.syntaxErrors.items()) {
     const bool more = e.atEndOfFile ? reportAtEnd(kError, e.id, file, e.fillIns)
                                     : report(kError, e.id, &file, e.offset, e.fillIns);
-    if (!more) return;
+    if (!more) return false;
   }
-  DeclarationBinder(_builder, _bound, file, lines.firstSequence, unit).bind(*tree);
+  DeclarationBinder(_builder, _bound, file, lines.firstSequence, unit).bind(*prepared.tree);
+  _syntaxArenas.push_back(std::move(prepared.arena));
+  return !_terminated;
 }
 
 void Compilation::reportLexicalErrors(const SourceFile& file, const std::vector<LexDiagnostic>& errors) {

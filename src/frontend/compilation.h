@@ -63,12 +63,13 @@ class Compilation {
   const char16_t* copyName(std::u16string_view text);
 
  private:
+  struct PreparedSource;
   bool analyseSource(const std::string& path);
+  void prepareSource(const std::string& path, PreparedSource& out);
+  bool finishSource(const std::string& path, PreparedSource& prepared);
   void openClassPath();
   a_reference_type* loadSourceOnDemand(const std::string& path, std::string_view binaryName);
   a_compilation_unit* newSourceUnit(const SourceFile& file, LineRange* lines);
-  void parseAndBind(const SourceFile& file, a_compilation_unit* unit, const LineRange& lines,
-                    const std::vector<struct Token>& tokens);
   void appendUnit(a_compilation_unit* unit);
   void reportLexicalErrors(const SourceFile& file, const std::vector<struct LexDiagnostic>& errors);
   void terminate();
@@ -81,6 +82,7 @@ class Compilation {
   LineSequence _lines;
   std::vector<a_line_number_xref_entry> _xref;
   Arena _arena;
+  std::vector<std::unique_ptr<Arena>> _syntaxArenas;  // the syntax trees, one arena per file
   ModelBuilder _builder{_arena};
   BindingResults _bound;
   std::unique_ptr<class ClassPath> _classPath;

@@ -321,6 +321,7 @@ void DeclarationBinder::bindEnumConstants(const ast::TypeDecl& decl, a_reference
       // The body is an anonymous class; it lives in a block scope of the enum.
       TypeContext context;
       context.declaredIn = _builder.newScope(sk_block, nullptr, type->members);
+      context.listedIn = context.declaredIn;
       context.memberParent = context.declaredIn;
       context.enclosing = type;
       context.isLocal = true;

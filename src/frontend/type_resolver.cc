@@ -178,7 +178,9 @@ a_reference_type* TypeResolver::resolveClassType(const ast::ClassType& type, a_s
 }
 
 a_reference_type* TypeResolver::memberType(const a_reference_type* owner, std::u16string_view name) {
-  return memberTypeIn(owner, name, 0);
+  if (!_caching) return memberTypeIn(owner, name, 0);
+  if (a_reference_type* const* known = _memberNames.find(owner, name)) return *known;
+  return _memberNames.insert(owner, name, memberTypeIn(owner, name, 0));
 }
 
 // Member types declared in owner, then inherited from its superclass and
@@ -243,6 +245,12 @@ TypeNameLookup TypeResolver::lookupSimple(std::u16string_view name, a_scope* con
 }
 
 a_reference_type* TypeResolver::findInUnit(std::u16string_view name, const a_compilation_unit* unit) {
+  if (!_caching) return findInUnitUncached(name, unit);
+  if (a_reference_type* const* known = _unitNames.find(unit, name)) return *known;
+  return _unitNames.insert(unit, name, findInUnitUncached(name, unit));
+}
+
+a_reference_type* TypeResolver::findInUnitUncached(std::u16string_view name, const a_compilation_unit* unit) {
   const std::string simple = toUtf8(name);
   // The unit's own top-level types.
   for (a_declaration* d = unit->scope != nullptr ? unit->scope->declarations : nullptr; d != nullptr; d = d->next) {

@@ -15,6 +15,7 @@
 
 #include "frontend/declaration_binder.h"
 #include "frontend/model_builder.h"
+#include "frontend/name_cache.h"
 
 namespace frontend {
 
@@ -40,6 +41,8 @@ class TypeResolver {
   using Reporter = std::function<void(const SourceFile& file, std::uint32_t offset, MessageId id,
                                       std::vector<FillIn> fillIns)>;
   void setReporter(Reporter reporter) { _report = std::move(reporter); }
+  // Once the declarations are resolved, lookups are remembered.
+  void enableCaches() { _caching = true; }
   // Type variables are looked up through the type system once it is set.
   void setTypeSystem(TypeSystem* types) { _types = types; }
 
@@ -78,6 +81,7 @@ class TypeResolver {
   a_type* resolve(const PendingTypeReference& pending);
   a_reference_type* resolveClassType(const ast::ClassType& type, a_scope* context, const SourceFile& file);
   a_reference_type* findSimple(std::u16string_view name, a_scope* context);
+  a_reference_type* findInUnitUncached(std::u16string_view name, const a_compilation_unit* unit);
   void resolveOne(std::size_t index);
   void ensureSupertypes(const a_reference_type* type);
   a_reference_type* memberTypeIn(const a_reference_type* owner, std::u16string_view name, int depth);
@@ -89,6 +93,9 @@ class TypeResolver {
   class ClassLoader* _loader;
   TypeSystem* _types = nullptr;
   const a_declaration* _headerOwner = nullptr;
+  bool _caching = false;
+  NameCache<a_reference_type*> _unitNames{_builder.arena()};
+  NameCache<a_reference_type*> _memberNames{_builder.arena()};
   Reporter _report;
   std::size_t _indexed = 0;
   std::size_t _resolved = 0;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +24,8 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -40,6 +43,11 @@
 #endif
 #ifdef TAVLIN_TEST_ASAN
 #include <sanitizer/common_interface_defs.h>
+
+// The undefined-behaviour sanitizer, built with the address sanitizer here,
+// keeps its own death callbacks; ending in abort() lets the crash note below
+// run for its reports too.
+extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:abort_on_error=1"; }
 #endif
 
 namespace {
@@ -91,12 +99,45 @@ void installCrashNote() {
   (void)installed;
 }
 
-void noteInput(const std::string& what, const std::vector<std::string>& paths) {
-  installCrashNote();
-  std::string note = what;
-  for (const std::string& p : paths) note += "\n  " + p;
-  std::snprintf(gCurrentInput, sizeof gCurrentInput, "%s", note.c_str());
+// A run that has not ended after this long is taken for a hang: the watchdog
+// names its input and aborts, instead of a test timeout that names nothing.
+constexpr auto kHang = std::chrono::minutes(5);
+std::atomic<std::int64_t> gRunStarted{0};  // steady-clock ticks; 0 between runs
+
+void startWatchdog() {
+  static const bool started = [] {
+    std::thread([] {
+      for (;;) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const std::int64_t since = gRunStarted.load();
+        const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+        if (since != 0 && now - since > std::chrono::steady_clock::duration(kHang).count()) {
+          static constexpr char kHung[] = "\n[ hang     ] a run has not ended in time";
+          [[maybe_unused]] ssize_t written = write(STDERR_FILENO, kHung, sizeof kHung - 1);
+          std::abort();
+        }
+      }
+    }).detach();
+    return true;
+  }();
+  (void)started;
 }
+
+// Marks the start of a run over paths (what names the input) and its end.
+class RunNote {
+ public:
+  RunNote(const std::string& what, const std::vector<std::string>& paths) {
+    installCrashNote();
+    startWatchdog();
+    std::string note = what;
+    for (const std::string& p : paths) note += "\n  " + p;
+    std::snprintf(gCurrentInput, sizeof gCurrentInput, "%s", note.c_str());
+    gRunStarted = std::chrono::steady_clock::now().time_since_epoch().count();
+  }
+  ~RunNote() { gRunStarted = 0; }
+  RunNote(const RunNote&) = delete;
+  RunNote& operator=(const RunNote&) = delete;
+};
 
 // ---- the model checker -------------------------------------------------------
 
@@ -150,6 +191,10 @@ class ModelChecker {
       push(Item::Scope, u->scope, &_units.back(), 0);
       run();
     }
+    // An anonymous class is also listed in a block scope.
+    for (const auto& [type, at] : _anonymousClasses) {
+      if (!_listedInBlocks.contains(type)) report(at, "anonymous class not listed in a block scope");
+    }
   }
 
   std::size_t problemCount() const { return _problemCount; }
@@ -161,7 +206,9 @@ class ModelChecker {
   std::string listing() const {
     std::string out;
     for (const std::string& p : _problems) out += "  " + p + "\n";
-    if (_problemCount > _problems.size()) out += "  ... " + std::to_string(_problemCount - _problems.size()) + " more\n";
+    if (_problemCount > _problems.size()) {
+      out += "  ... " + std::to_string(_problemCount - _problems.size()) + " more\n";
+    }
     return out;
   }
 
@@ -233,7 +280,9 @@ class ModelChecker {
   void checkBody(const a_statement* body, const Item& at, const char* owner) {
     if (body == nullptr) return;
     ++_bodies;
-    if (body->kind != stmk_block) report(at, std::string(owner) + " body of statement kind " + std::to_string(body->kind));
+    if (body->kind != stmk_block) {
+      report(at, std::string(owner) + " body of statement kind " + std::to_string(body->kind));
+    }
     push(Item::Statement, body, at.unit, at.where);
   }
 
@@ -242,10 +291,21 @@ class ModelChecker {
       report(at, "scope of kind " + std::to_string(s->kind));
       return;
     }
-    eachOf(s->declarations, &a_declaration::next, at, "declaration",
-           [&](const a_declaration* d) { push(Item::Declaration, d, at.unit, at.where); });
+    eachOf(s->declarations, &a_declaration::next, at, "declaration", [&](const a_declaration* d) {
+      if (s->kind == sk_block && (d->kind == dk_class || d->kind == dk_interface)) checkLocalType(d, at);
+      push(Item::Declaration, d, at.unit, at.where);
+    });
     eachOf(s->first_child, &a_scope::next_sibling, at, "child scope",
            [&](const a_scope* c) { push(Item::Scope, c, at.unit, at.where); });
+  }
+
+  // The classes of a block scope are local or anonymous.
+  void checkLocalType(const a_declaration* d, const Item& at) {
+    const auto* t = static_cast<const a_reference_type*>(d);
+    _listedInBlocks.insert(t);
+    if (!t->is_local && !t->is_anonymous) {
+      report(at, "class " + nameOf(t) + " of a block scope neither local nor anonymous");
+    }
   }
 
   void checkDeclaration(const a_declaration* d, Item at) {
@@ -306,7 +366,9 @@ class ModelChecker {
     optionalBlock(s, at, what);
   }
   void optionalBlock(const a_statement* s, const Item& at, const char* what) {
-    if (s != nullptr && s->kind != stmk_block) report(at, std::string(what) + " of statement kind " + std::to_string(s->kind));
+    if (s != nullptr && s->kind != stmk_block) {
+      report(at, std::string(what) + " of statement kind " + std::to_string(s->kind));
+    }
     push(Item::Statement, s, at.unit, at.where);
   }
   void needExpression(const an_expr* e, const Item& at, const char* what) {
@@ -475,7 +537,8 @@ class ModelChecker {
         if (e->variable == nullptr) {
           report(at, "variable expression without a variable");
         } else if (e->variable->kind != dk_variable) {
-          report(at, "variable expression naming " + nameOf(e->variable) + " of kind " + std::to_string(e->variable->kind));
+          report(at,
+                 "variable expression naming " + nameOf(e->variable) + " of kind " + std::to_string(e->variable->kind));
         }
         break;
       case ek_call:
@@ -490,13 +553,17 @@ class ModelChecker {
         if (e->constructor != nullptr && !isMethodLike(e->constructor)) {
           report(at, "constructor " + nameOf(e->constructor) + " of kind " + std::to_string(e->constructor->kind));
         }
-        if (e->anonymous_class != nullptr && !e->anonymous_class->is_anonymous) {
-          report(at, "anonymous class " + nameOf(e->anonymous_class) + " not marked anonymous");
+        if (e->anonymous_class != nullptr) {
+          if (!e->anonymous_class->is_anonymous) {
+            report(at, "class " + nameOf(e->anonymous_class) + " not marked anonymous");
+          }
+          _anonymousClasses.emplace_back(e->anonymous_class, at);
         }
         break;
       case ek_method_reference:
         if (e->referenced != nullptr && !isMethodLike(e->referenced)) {
-          report(at, "method reference to " + nameOf(e->referenced) + " of kind " + std::to_string(e->referenced->kind));
+          report(at,
+                 "method reference to " + nameOf(e->referenced) + " of kind " + std::to_string(e->referenced->kind));
         }
         break;
       case ek_operation: {
@@ -546,6 +613,8 @@ class ModelChecker {
   std::deque<Unit> _units;  // stable addresses: items point at them
   std::vector<Item> _stack;
   std::unordered_set<const void*> _seen;
+  std::unordered_set<const a_reference_type*> _listedInBlocks;
+  std::vector<std::pair<const a_reference_type*, Item>> _anonymousClasses;  // and where they were created
   std::vector<std::string> _problems;
   std::size_t _problemCount = 0;
   std::size_t _bodies = 0;
@@ -557,14 +626,12 @@ class ModelChecker {
 // What the diagnostics of a run looked like; the writer keeps them off the
 // test's output.
 struct DiagnosticTally {
-  int count = 0;
-  int unknownNumbers = 0;       // numbers without a message text
+  int unknownNumbers = 0;          // numbers without a message text
   std::vector<std::string> first;  // the first few, for failure messages
 };
 DiagnosticTally gTally;
 
 void tallyDiagnostic(const frontend::Diagnostic& d) {
-  ++gTally.count;
   if (frontend::englishMessageText(d.number).empty()) ++gTally.unknownNumbers;
   if (gTally.first.size() < 4) {
     bool allUsed = true;
@@ -601,11 +668,12 @@ struct Outcome {
   std::size_t problems = 0;
   std::string listing;
   std::size_t bodies = 0;
+  std::size_t expressions = 0;
   std::size_t records = 0;
 };
 
 Outcome analyse(const std::vector<std::string>& paths, const std::string& what) {
-  noteInput(what, paths);
+  const RunNote note(what, paths);
   std::vector<std::string> args = {"tavlinjfe", "--no_strict", "--no_warnings", "--use_class_files"};
   args.insert(args.end(), paths.begin(), paths.end());
   std::vector<char*> argv;
@@ -624,6 +692,7 @@ Outcome analyse(const std::vector<std::string>& paths, const std::string& what) 
   out.problems = checker.problemCount();
   out.listing = checker.listing();
   out.bodies = checker.bodies();
+  out.expressions = checker.expressions();
   out.records = checker.records();
   return out;
 }
@@ -640,13 +709,46 @@ void expectSound(const Outcome& o, Expect expect, const std::string& what) {
   if (o.status == kFrontEndTerminated) {
     EXPECT_GT(o.errors, 0) << what << ": terminated without an error";
   }
-  EXPECT_EQ(o.problems, 0u) << what << ": the model breaks its invariants:\n" << o.listing;
+  EXPECT_EQ(o.problems, 0u) << what << ": the model breaks its invariants:\n"
+                            << o.listing << "after the diagnostics:\n"
+                            << firstDiagnostics(o);
   EXPECT_EQ(o.diagnostics.unknownNumbers, 0) << what << ": diagnostics with unknown message numbers";
   const bool mustReport = expect == Expect::SyntaxError || (expect == Expect::Error && o.bodies > 0);
   if (mustReport) {
     EXPECT_GT(o.errors, 0) << what << ": broken, but no error was reported";
   }
 }
+
+// What a series of runs covered, printed at its end.
+class Coverage {
+ public:
+  explicit Coverage(const char* what) : _what(what) {}
+  ~Coverage() {
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - _start).count();
+    std::printf("[ broken   ] %s: %zu runs (%zu certainly broken), %zu model records checked, %zu bodies, "
+                "%zu expressions, %.1f s\n",
+                _what, _runs, _certain, _records, _bodies, _expressions, seconds);
+  }
+  Coverage(const Coverage&) = delete;
+  Coverage& operator=(const Coverage&) = delete;
+
+  void add(const Outcome& o, Expect expect) {
+    ++_runs;
+    _certain += expect == Expect::SyntaxError ? 1 : 0;
+    _records += o.records;
+    _bodies += o.bodies;
+    _expressions += o.expressions;
+  }
+
+ private:
+  const char* _what;
+  std::chrono::steady_clock::time_point _start = std::chrono::steady_clock::now();
+  std::size_t _runs = 0;
+  std::size_t _certain = 0;
+  std::size_t _records = 0;
+  std::size_t _bodies = 0;
+  std::size_t _expressions = 0;
+};
 
 // ---- the hand-written fixtures -------------------------------------------------------
 
@@ -688,11 +790,12 @@ std::vector<Fixture> loadFixtures() {
 TEST(BrokenCorpus, HandWrittenFixturesOneByOne) {
   const std::vector<Fixture> fixtures = loadFixtures();
   ASSERT_GE(fixtures.size(), 20u) << "fixtures missing from " << TAVLIN_BROKEN_CORPUS_DIR;
+  Coverage coverage("hand-written fixtures");
   for (const Fixture& f : fixtures) {
     SCOPED_TRACE(f.path);
     const Outcome o = analyse({f.path}, f.path);
     expectSound(o, f.expect, f.path);
-    if (f.expect == Expect::SyntaxError && o.errors == 0) std::printf("%s", firstDiagnostics(o).c_str());
+    coverage.add(o, f.expect);
   }
 }
 
@@ -726,7 +829,9 @@ std::string joined(std::string_view piece, std::string_view separator, std::size
 constexpr std::size_t kNearLimit = frontend::Parser::kMaxNesting - 16;
 constexpr std::size_t kBeyondLimit = 5 * frontend::Parser::kMaxNesting;
 
-std::string inMethod(const std::string& body) { return "class G {\n  Object f(Object a, boolean b, int i) {\n" + body + "\n  }\n}\n"; }
+std::string inMethod(const std::string& body) {
+  return "class G {\n  Object f(Object a, boolean b, int i) {\n" + body + "\n  }\n}\n";
+}
 
 struct Shape {
   const char* name;
@@ -792,7 +897,9 @@ const Shape kShapes[] = {
      [] {
        std::string text;
        const std::size_t depth = kNearLimit / 2;
-       for (std::size_t n = 0; n < depth; ++n) text += "class M" + std::to_string(n) + " { int f" + std::to_string(n) + "; ";
+       for (std::size_t n = 0; n < depth; ++n) {
+         text += "class M" + std::to_string(n) + " { int f" + std::to_string(n) + "; ";
+       }
        return text + repeat("}", depth) + "\n";
      }},
     {"local classes nested in methods", Expect::Any,
@@ -812,7 +919,9 @@ const Shape kShapes[] = {
     {"an inheritance chain of 3,000 classes", Expect::Any,
      [] {
        std::string text = "class C0 { int x; }\n";
-       for (int n = 1; n < 3000; ++n) text += "class C" + std::to_string(n) + " extends C" + std::to_string(n - 1) + " {}\n";
+       for (int n = 1; n < 3000; ++n) {
+         text += "class C" + std::to_string(n) + " extends C" + std::to_string(n - 1) + " {}\n";
+       }
        return text + "class Use { int f(C2999 c) { return c.x; } }\n";
      }},
     {"an inheritance cycle through 3,000 classes", Expect::Error,
@@ -823,8 +932,7 @@ const Shape kShapes[] = {
        }
        return text + "class Use { int f(C0 c) { return c.missing; } }\n";
      }},
-    {"a 100,000-character identifier", Expect::Error,
-     [] { return inMethod("return " + repeat("x", 100000) + ";"); }},
+    {"a 100,000-character identifier", Expect::Error, [] { return inMethod("return " + repeat("x", 100000) + ";"); }},
     {"an empty file", Expect::Any, [] { return std::string(); }},
     {"an unclosed comment", Expect::SyntaxError, [] { return "class K {}\n/* " + repeat("never closed ", 1000); }},
     {"NUL, control and invalid UTF-8 bytes", Expect::SyntaxError,
@@ -843,10 +951,12 @@ const Shape kShapes[] = {
 
 TEST(BrokenCorpus, ExtremeShapes) {
   testing_fs::TempDir dir;
+  Coverage coverage("extreme shapes");
   for (const Shape& shape : kShapes) {
     SCOPED_TRACE(shape.name);
-    const std::string path = dir.write("Shape.java", shape.text());
-    expectSound(analyse({path}, shape.name), shape.expect, shape.name);
+    const Outcome o = analyse({dir.write("Shape.java", shape.text())}, shape.name);
+    expectSound(o, shape.expect, shape.name);
+    coverage.add(o, shape.expect);
   }
 }
 
@@ -894,12 +1004,21 @@ std::vector<JavaSource> sampleJdkSources(std::size_t count, std::uint32_t seed) 
     std::swap(names[i], names[i + rng() % (names.size() - i)]);
   }
   names.resize(std::min(count, names.size()));
-  std::vector<JavaSource> out;
-  for (const std::string& name : names) {
-    JavaSource source{name.substr(name.find('/') + 1), {}};
-    if (unzLocateFile(zip, name.c_str(), 1) == UNZ_OK && readCurrent(zip, source.text)) out.push_back(std::move(source));
+  // One more pass reads the chosen entries, kept in the order they were drawn.
+  std::unordered_map<std::string, std::size_t> chosen;
+  for (std::size_t i = 0; i < names.size(); ++i) chosen.emplace(names[i], i);
+  std::vector<JavaSource> out(names.size());
+  for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
+    char name[4096];
+    if (unzGetCurrentFileInfo64(zip, nullptr, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) break;
+    const auto it = chosen.find(name);
+    if (it == chosen.end()) continue;
+    JavaSource& source = out[it->second];
+    source.name = it->first.substr(it->first.find('/') + 1);
+    if (!readCurrent(zip, source.text)) source.name.clear();
   }
   unzClose(zip);
+  std::erase_if(out, [](const JavaSource& s) { return s.name.empty(); });
   return out;
 }
 
@@ -913,7 +1032,8 @@ struct Scan {
 };
 
 bool isIdentifierStart(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$' || static_cast<unsigned char>(c) >= 0x80;
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$' ||
+         static_cast<unsigned char>(c) >= 0x80;
 }
 bool isIdentifierPart(char c) { return isIdentifierStart(c) || (c >= '0' && c <= '9'); }
 
@@ -982,8 +1102,10 @@ struct Mutation {
 };
 
 const Mutation kMutations[] = {
-    {"truncated", [](const std::string& t, const Scan&, std::mt19937& rng) { return t.substr(0, draw(rng, t.size())); }},
-    {"truncated again", [](const std::string& t, const Scan&, std::mt19937& rng) { return t.substr(0, draw(rng, t.size())); }},
+    {"truncated",
+     [](const std::string& t, const Scan&, std::mt19937& rng) { return t.substr(0, draw(rng, t.size())); }},
+    {"truncated again",
+     [](const std::string& t, const Scan&, std::mt19937& rng) { return t.substr(0, draw(rng, t.size())); }},
     {"characters deleted",
      [](const std::string& t, const Scan&, std::mt19937& rng) {
        std::string out = t;
@@ -1077,12 +1199,12 @@ class MutatedJdkSources : public ::testing::Test {
     mutated_ = mutateAll(sources_);
   }
 
-  // Prints what the runs covered.
-  void summarise(const char* what, std::size_t runs, std::size_t certain, std::size_t records,
-                 std::chrono::steady_clock::time_point start) const {
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("[ broken   ] %s: %zu runs (%zu certainly broken), %zu model records checked, %.1f s\n", what, runs,
-                certain, records, seconds);
+  // Runs the front end over paths and checks the outcome.
+  void check(const std::vector<std::string>& paths, Expect expect, const std::string& what, Coverage& coverage) {
+    SCOPED_TRACE(what);
+    const Outcome o = analyse(paths, what);
+    expectSound(o, expect, what);
+    coverage.add(o, expect);
   }
 
   std::vector<JavaSource> sources_;
@@ -1091,56 +1213,35 @@ class MutatedJdkSources : public ::testing::Test {
 };
 
 TEST_F(MutatedJdkSources, OriginalsKeepTheInvariants) {
-  const auto start = std::chrono::steady_clock::now();
-  std::size_t records = 0;
+  Coverage coverage("originals");
   for (const JavaSource& source : sources_) {
-    SCOPED_TRACE(source.name);
-    const Outcome o = analyse({dir_.write(source.name, source.text)}, source.name);
-    expectSound(o, Expect::Any, source.name);
-    records += o.records;
+    check({dir_.write(source.name, source.text)}, Expect::Any, source.name, coverage);
   }
-  summarise("originals", sources_.size(), 0, records, start);
 }
 
 TEST_F(MutatedJdkSources, OneFileARun) {
   ASSERT_EQ(sources_.size(), kSampledFiles);
-  const auto start = std::chrono::steady_clock::now();
-  std::size_t certain = 0;
-  std::size_t records = 0;
-  for (const MutatedSource& m : mutated_) {
-    SCOPED_TRACE(m.name);
-    const Outcome o = analyse({dir_.write(m.file, m.text)}, m.name);
-    expectSound(o, m.expect, m.name);
-    certain += m.expect == Expect::SyntaxError ? 1 : 0;
-    records += o.records;
-  }
-  summarise("one file a run", mutated_.size(), certain, records, start);
+  Coverage coverage("one file a run");
+  for (const MutatedSource& m : mutated_) check({dir_.write(m.file, m.text)}, m.expect, m.name, coverage);
 }
 
 TEST_F(MutatedJdkSources, SeveralFilesARun) {
-  const auto start = std::chrono::steady_clock::now();
-  std::size_t records = 0;
-  std::size_t certainRuns = 0;
+  Coverage coverage("several files a run");
   std::mt19937 rng(kSeed);
   for (std::size_t run = 0; run < kGroupRuns; ++run) {
     std::vector<std::string> paths;
     std::string what = "together:";
-    bool certain = false;
+    Expect expect = Expect::Any;
     testing_fs::TempDir dir;
     for (std::size_t k = 0; k < kGroupSize - run % 2; ++k) {
       const MutatedSource& m = mutated_[draw(rng, mutated_.size())];
       // Files of the same name go to their own directories.
       paths.push_back(dir.write(std::to_string(k) + "/" + m.file, m.text));
       what += " " + m.name;
-      certain = certain || m.expect == Expect::SyntaxError;
+      if (m.expect == Expect::SyntaxError) expect = Expect::SyntaxError;
     }
-    SCOPED_TRACE(what);
-    const Outcome o = analyse(paths, what);
-    expectSound(o, certain ? Expect::SyntaxError : Expect::Any, what);
-    records += o.records;
-    certainRuns += certain ? 1 : 0;
+    check(paths, expect, what, coverage);
   }
-  summarise("several files a run", kGroupRuns, certainRuns, records, start);
 }
 
 // ---- the checker itself -------------------------------------------------------
@@ -1161,8 +1262,10 @@ TEST(BrokenCorpus, CheckerFindsFaultsAnywhereInTheModel) {
   const auto scope = [&](a_scope_kind kind, a_scope* parent) {
     a_scope* s = &scopes.emplace_back();
     s->kind = kind;
-    if (parent != nullptr) (parent->first_child == nullptr ? parent->first_child : parent->last_child->next_sibling) = s;
-    if (parent != nullptr) parent->last_child = s;
+    if (parent != nullptr) {
+      (parent->first_child == nullptr ? parent->first_child : parent->last_child->next_sibling) = s;
+      parent->last_child = s;
+    }
     return s;
   };
   const auto declare = [](a_scope* s, a_declaration* d) {
@@ -1224,7 +1327,7 @@ TEST(BrokenCorpus, CheckerFindsFaultsAnywhereInTheModel) {
   call->kind = stmk_expression;
   call->expr = expr(ek_new);
   m->body->statements = call;
-  a_reference_type* anonymous = type(nullptr);
+  a_reference_type* anonymous = type(m->body->scope);
   anonymous->is_anonymous = true;
   call->expr->anonymous_class = anonymous;
   a_method* inner = method(anonymous);
@@ -1250,10 +1353,12 @@ TEST(BrokenCorpus, CheckerFindsFaultsAnywhereInTheModel) {
   use->next = wrongCall;
 
   // 3. A local class, listed only in a block scope under the members, whose
-  //    method returns an expression without a type.
+  //    method returns an expression without a type; beside it a class not
+  //    marked local.
   a_scope* local = scope(sk_block, top->members);
   a_reference_type* localClass = type(local);
   localClass->is_local = true;
+  type(local);
   a_method* localMethod = method(localClass);
   localMethod->body = block(localMethod->parameters);
   a_statement* ret = &statements.emplace_back();
@@ -1286,12 +1391,13 @@ TEST(BrokenCorpus, CheckerFindsFaultsAnywhereInTheModel) {
   a_line_number_xref_entry lines{0, 3, &unit};
   const ModelChecker checker(&unit, &lines);
   const std::string listing = checker.listing();
-  for (const char* expected : {"Hand.java:2: call without a method", "variable expression without a variable",
-                               "call to <unnamed> of kind 6", "without a type", "constant expression without its constant",
-                               "statement chain does not end", "method body of statement kind 3"}) {
+  for (const char* expected :
+       {"Hand.java:2: call without a method", "variable expression without a variable", "call to <unnamed> of kind 6",
+        "without a type", "constant expression without its constant", "statement chain does not end",
+        "method body of statement kind 3", "of a block scope neither local nor anonymous"}) {
     EXPECT_NE(listing.find(expected), std::string::npos) << "not found: " << expected << "\nin:\n" << listing;
   }
-  EXPECT_EQ(checker.problemCount(), 7u) << listing;
+  EXPECT_EQ(checker.problemCount(), 8u) << listing;
   EXPECT_EQ(checker.bodies(), 5u);
 }
 

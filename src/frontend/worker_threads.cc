@@ -1,0 +1,54 @@
+// Threads through POSIX threads (std::thread cannot set a stack size).
+#include "frontend/worker_threads.h"
+
+#include <pthread.h>
+
+#include <atomic>
+#include <vector>
+
+namespace frontend {
+
+namespace {
+
+void* trampoline(void* argument) {
+  (*static_cast<const std::function<void()>*>(argument))();
+  return nullptr;
+}
+
+// Starts f on a new thread with that stack size; false when none could be made.
+bool start(pthread_t* thread, std::size_t stackBytes, const std::function<void()>* f) {
+  pthread_attr_t attributes;
+  if (pthread_attr_init(&attributes) != 0) return false;
+  const bool started = pthread_attr_setstacksize(&attributes, stackBytes) == 0 &&
+                       pthread_create(thread, &attributes, trampoline, const_cast<std::function<void()>*>(f)) == 0;
+  pthread_attr_destroy(&attributes);
+  return started;
+}
+
+}  // namespace
+
+void runWithLargeStack(const std::function<void()>& f) {
+  pthread_t thread;
+  if (!start(&thread, kLargeStackBytes, &f)) {
+    f();
+    return;
+  }
+  pthread_join(thread, nullptr);
+}
+
+void runParallel(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work) {
+  std::atomic<std::size_t> next{0};
+  const std::function<void()> loop = [&] {
+    for (std::size_t i = next++; i < count; i = next++) work(i);
+  };
+  std::vector<pthread_t> started;
+  for (unsigned t = 1; t < threads && t < count; ++t) {
+    pthread_t thread;
+    if (!start(&thread, kWorkerStackBytes, &loop)) break;
+    started.push_back(thread);
+  }
+  loop();  // the calling thread works too
+  for (pthread_t thread : started) pthread_join(thread, nullptr);
+}
+
+}  // namespace frontend

@@ -1,0 +1,24 @@
+// Threads with large stacks for the front end's deep recursions: one to
+// run a function on and wait for, or a few that share the items of a task.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace frontend {
+
+// The stack size of the attribution thread; only the pages touched are used.
+inline constexpr std::size_t kLargeStackBytes = 1024ul * 1024ul * 1024ul;
+// The stack size of each parallel worker.
+inline constexpr std::size_t kWorkerStackBytes = 64ul * 1024ul * 1024ul;
+
+// Runs f on a thread with kLargeStackBytes of stack, or on the calling
+// thread when no such thread can be made.
+void runWithLargeStack(const std::function<void()>& f);
+
+// Calls work(i) for every i below count, on up to `threads` threads with
+// kWorkerStackBytes of stack each (or on the calling thread); returns when
+// all calls have returned. work must be safe to call concurrently.
+void runParallel(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work);
+
+}  // namespace frontend
