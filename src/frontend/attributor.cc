@@ -52,7 +52,10 @@ void Attributor::attributeAll() {
   while (!_stopped && (_attributedTypes < _results.types.size() || units < _results.units.size())) {
     _resolver.resolveAll();
     _resolver.enableCaches();
-    for (; units < _results.units.size(); ++units) resolveImports(_results.units[units].unit);
+    for (; units < _results.units.size(); ++units) {
+      resolveImports(_results.units[units].unit);
+      checkUnitTypesUnique(_results.units[units]);
+    }
     indexSyntax();
     const std::size_t end = _results.types.size();
     for (; _attributedTypes < end && !_stopped; ++_attributedTypes) {
@@ -74,6 +77,7 @@ void Attributor::attributeType(a_reference_type* type, const ast::TypeDecl& decl
   env.scope = type->members;
   env.outer = outer;
   _types.ensureMembers(type);
+  checkMembersUnique(type, file);
 
   // Fields in declaration order, skipping enum constants and record components.
   std::vector<a_variable*> fields;
@@ -268,6 +272,79 @@ void Attributor::attributeLocalType(const ast::TypeDecl& decl, Env& env) {
   attributeType(it->second, decl, *env.file, &env);
 }
 
+// The offset of a declaration's name in its file: on the line of the name,
+// where the name is first written on it.
+std::uint32_t Attributor::offsetOfName(const SourceFile& file, const a_declaration* d) const {
+  auto it = _results.firstSequence.find(&file);
+  const std::uint32_t first = it == _results.firstSequence.end() ? 0 : it->second;
+  const std::uint32_t line = d->name_position.first_sequence > first ? d->name_position.first_sequence - first : 1;
+  const std::vector<std::uint32_t>& starts = file.lineStarts();
+  if (line == 0 || line > starts.size()) return 0;
+  const std::uint32_t start = starts[line - 1];
+  const std::uint32_t end = line < starts.size() ? starts[line] : static_cast<std::uint32_t>(file.text().size());
+  const std::u16string_view text = file.text().substr(start, end - start);
+  const std::size_t at = d->name == nullptr ? std::u16string_view::npos : text.find(std::u16string_view(d->name, d->name_length));
+  return start + (at == std::u16string_view::npos ? 0 : static_cast<std::uint32_t>(at));
+}
+
+// Two fields, two member types or two methods with the same erased
+// parameter types may not share a name in one class.
+void Attributor::checkMembersUnique(a_reference_type* type, const SourceFile& file) {
+  Env env;
+  env.file = &file;
+  const std::u16string where = type->name != nullptr ? std::u16string(type->name, type->name_length) : u"this class";
+  auto sameParameters = [](const a_method* a, const a_method* b) {
+    const a_declaration* x = a->parameters != nullptr ? a->parameters->declarations : nullptr;
+    const a_declaration* y = b->parameters != nullptr ? b->parameters->declarations : nullptr;
+    for (; x != nullptr && y != nullptr; x = x->next, y = y->next) {
+      const a_type_reference* tx = static_cast<const a_variable*>(x)->type;
+      const a_type_reference* ty = static_cast<const a_variable*>(y)->type;
+      if (tx == nullptr || ty == nullptr || tx->type != ty->type) return false;
+    }
+    return x == nullptr && y == nullptr;
+  };
+  std::vector<a_declaration*> seen;
+  for (a_declaration* d = type->members != nullptr ? type->members->declarations : nullptr; d != nullptr; d = d->next) {
+    if (d->name == nullptr || d->kind == dk_initialization_block) continue;
+    if (d->kind == dk_method && static_cast<a_method*>(d)->is_implicit) continue;
+    const std::u16string_view name(d->name, d->name_length);
+    for (a_declaration* other : seen) {
+      if (std::u16string_view(other->name, other->name_length) != name) continue;
+      const bool bothTypes = (d->kind == dk_class || d->kind == dk_interface) &&
+                             (other->kind == dk_class || other->kind == dk_interface);
+      const bool clash = (d->kind == dk_variable && other->kind == dk_variable) || bothTypes ||
+                         (d->kind == dk_method && other->kind == dk_method &&
+                          static_cast<a_method*>(d)->is_constructor == static_cast<a_method*>(other)->is_constructor &&
+                          sameParameters(static_cast<a_method*>(d), static_cast<a_method*>(other)));
+      if (!clash) continue;
+      report(env, offsetOfName(file, d), MessageId::DuplicateDeclaration,
+             {FillIn{'n', std::u16string(name)}, FillIn{'s', where}});
+      break;
+    }
+    seen.push_back(d);
+  }
+}
+
+// The top-level types of a unit have different names.
+void Attributor::checkUnitTypesUnique(const BoundUnit& unit) {
+  Env env;
+  env.file = unit.file;
+  std::vector<a_declaration*> seen;
+  for (a_declaration* d = unit.unit->scope != nullptr ? unit.unit->scope->declarations : nullptr; d != nullptr;
+       d = d->next) {
+    if (d->name == nullptr) continue;
+    const std::u16string_view name(d->name, d->name_length);
+    for (a_declaration* other : seen) {
+      if (std::u16string_view(other->name, other->name_length) == name) {
+        report(env, offsetOfName(*unit.file, d), MessageId::DuplicateDeclaration,
+               {FillIn{'n', std::u16string(name)}, FillIn{'s', u"this file"}});
+        break;
+      }
+    }
+    seen.push_back(d);
+  }
+}
+
 // ---- imports --------------------------------------------------------------------------
 
 void Attributor::resolveImports(a_compilation_unit* unit) {
@@ -308,9 +385,20 @@ void Attributor::report(const Env& env, std::uint32_t offset, MessageId id, std:
 
 unsigned int Attributor::sequenceOf(const Env& env, std::uint32_t offset) const {
   if (env.file == nullptr) return 0;
-  auto it = _results.firstSequence.find(env.file);
-  const std::uint32_t first = it == _results.firstSequence.end() ? 0 : it->second;
-  return first + env.file->lineOf(offset);
+  // Positions come mostly in text order: the line of the last one, or the
+  // next, is tried before a search.
+  LineCache& c = _lineCache;
+  if (c.file != env.file) {
+    auto it = _results.firstSequence.find(env.file);
+    c = LineCache{env.file, it == _results.firstSequence.end() ? 0 : it->second, 0, 0, 0};
+  }
+  const std::vector<std::uint32_t>& starts = env.file->lineStarts();
+  if (c.line != 0 && offset >= c.start && offset < c.end) return c.first + c.line;
+  const std::uint32_t line = env.file->lineOf(offset);
+  c.line = line;
+  c.start = starts[line - 1];
+  c.end = line < starts.size() ? starts[line] : UINT32_MAX;
+  return c.first + line;
 }
 
 }  // namespace frontend

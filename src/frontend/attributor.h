@@ -11,6 +11,7 @@
 #include <functional>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "frontend/ast.h"
@@ -81,7 +82,11 @@ class Attributor {
   a_statement* newStatement(a_statement_kind kind, const ast::Node& at, Env& env);
   a_statement* localVariable(const ast::LocalVariable& decl, Env& env);
   a_variable* declareLocal(ast::Name name, const JType* type, a_modifier_set modifiers, std::uint32_t offset,
-                           Env& env);
+                           Env& env, bool isPattern = false);
+  void checkLocalUnique(ast::Name name, Env& env);
+  void checkMembersUnique(a_reference_type* type, const SourceFile& file);
+  void checkUnitTypesUnique(const BoundUnit& unit);
+  std::uint32_t offsetOfName(const SourceFile& file, const a_declaration* d) const;
   a_statement* forStatement(const ast::For& f, Env& env);
   a_statement* forEach(const ast::ForEach& f, Env& env);
   a_statement* tryStatement(const ast::Try& t, Env& env);
@@ -166,8 +171,17 @@ class Attributor {
   void report(const Env& env, std::uint32_t offset, MessageId id, std::vector<FillIn> fillIns);
   unsigned int sequenceOf(const Env& env, std::uint32_t offset) const;
 
+  struct LineCache {
+    const SourceFile* file = nullptr;
+    std::uint32_t first = 0;  // sequence number before the file's first line
+    std::uint32_t line = 0;   // the line last found, 0 for none
+    std::uint32_t start = 0;  // its offsets: [start, end)
+    std::uint32_t end = 0;
+  };
+
   ModelBuilder& _builder;
   BindingResults& _results;
+  mutable LineCache _lineCache;
   TypeResolver& _resolver;
   TypeSystem& _types;
   TypeFactory& _factory;
@@ -180,6 +194,7 @@ class Attributor {
   std::unordered_map<std::u16string, a_variable*> _errorVariables;
   std::unordered_map<std::u16string, a_method*> _errorMethods;
   std::unordered_map<const an_expr*, const JType*> _lambdaResults;
+  std::unordered_set<const a_variable*> _patternVariables;  // they may be declared again in a block
   // The methods of a name a type has (declared or inherited), with their declaring types.
   NameCache<std::vector<std::pair<a_method*, a_reference_type*>>> _methodsNamed{_builder.arena()};  // body result of lambdas and method references
 };

@@ -420,7 +420,7 @@ an_expr* Attributor::pattern(const ast::Pattern* p, const JType* type, Env& env)
     const bool inferred = tp->type == nullptr || ast::isVar(tp->type, env.file->text());
     const JType* t = inferred ? (type != nullptr ? type : _factory.error()) : typeOf(tp->type, env);
     e->target_type = _builder.reference(_types.erasure(t), e->position);
-    e->pattern_variable = declareLocal(tp->name, t, modelModifiers(tp->modifiers), tp->offset, env);
+    e->pattern_variable = declareLocal(tp->name, t, modelModifiers(tp->modifiers), tp->offset, env, true);
     finish(e, t);
     return e;
   }

@@ -177,7 +177,8 @@ a_statement* Attributor::statement(const ast::Stmt* stmt, Env& env) {
 }
 
 a_variable* Attributor::declareLocal(ast::Name name, const JType* type, a_modifier_set modifiers,
-                                     std::uint32_t offset, Env& env) {
+                                     std::uint32_t offset, Env& env, bool isPattern) {
+  if (!isPattern && !name.empty() && !ast::isUnderscore(name, env.file->text())) checkLocalUnique(name, env);
   auto* v = _builder.arena().make<a_variable>();
   v->kind = dk_variable;
   const std::u16string_view n = text(name, env);
@@ -188,8 +189,24 @@ a_variable* Attributor::declareLocal(ast::Name name, const JType* type, a_modifi
   v->modifiers = modifiers;
   v->type = _builder.reference(_types.erasure(type), v->position);
   _localTypes[v] = type;
+  if (isPattern) _patternVariables.insert(v);
   if (env.scope != nullptr) ModelBuilder::addDeclaration(env.scope, v);
   return v;
+}
+
+// A local variable may not redeclare a local or parameter of the same
+// method (or lambda) that is still in scope.
+void Attributor::checkLocalUnique(ast::Name name, Env& env) {
+  const std::u16string_view n = text(name, env);
+  for (a_scope* s = env.scope; s != nullptr && s->kind != sk_reference_type; s = s->parent) {
+    for (a_declaration* d = s->declarations; d != nullptr; d = d->next) {
+      if (d->kind != dk_variable || d->name == nullptr || std::u16string_view(d->name, d->name_length) != n) continue;
+      if (_patternVariables.count(static_cast<a_variable*>(d)) != 0) continue;
+      report(env, name.offset, MessageId::DuplicateDeclaration, {FillIn{'n', std::u16string(n)}, FillIn{'s', u"this method"}});
+      return;
+    }
+    if (s->kind == sk_method) return;
+  }
 }
 
 a_statement* Attributor::localVariable(const ast::LocalVariable& decl, Env& env) {

@@ -108,9 +108,9 @@ bool Compilation::run() {
   // end the compilation at the error limit.
   Attributor attributor(_builder, _bound, resolver, types,
                         [this](const SourceFile& file, std::uint32_t offset, MessageId id, std::vector<FillIn> fillIns) {
-                          const Severity severity = id == MessageId::ImportNotFound || id == MessageId::TypeNotFound
-                                                        ? kError
-                                                        : kDiscretionaryError;
+                          const bool certain = id == MessageId::ImportNotFound || id == MessageId::TypeNotFound ||
+                                               id == MessageId::DuplicateDeclaration;
+                          const Severity severity = certain ? kError : kDiscretionaryError;
                           return report(severity, id, &file, offset, std::move(fillIns));
                         });
   // Deeply nested code recurses deeply: attribute on a thread with a large stack.

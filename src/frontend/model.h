@@ -313,12 +313,11 @@ struct a_switch_block_statement_group {
   bool is_arrow = false;  // extension: "case ... ->"
 };
 
-// One statement; the operand fields used depend on kind.
+// One statement; the operand fields used depend on kind. The small fields
+// come last so that the record packs without holes.
 struct a_statement {
   a_statement* next = nullptr;
-  a_statement_kind kind = stmk_error;
   a_label* labels = nullptr;
-  unsigned int position = 0;
 
   // block: the first statement and the block's scope (extension).
   a_statement* statements = nullptr;
@@ -336,8 +335,8 @@ struct a_statement {
   // switch.
   a_switch_block_statement_group* groups = nullptr;
   a_statement* body_block = nullptr;
-  // for: init (declaration chain or first expression), first update.
-  bool init_is_statement = false;
+  // for: init (declaration chain or first expression), first update; the
+  // flag init_is_statement is below.
   a_statement* init_statement = nullptr;
   an_expr* init_expr = nullptr;
   an_expr* update = nullptr;
@@ -349,6 +348,10 @@ struct a_statement {
   a_statement* finally_block = nullptr;
   // assert: the detail message.
   an_expr* detail = nullptr;
+
+  unsigned int position = 0;
+  a_statement_kind kind = stmk_error;
+  bool init_is_statement = false;  // for: the init is a declaration chain
 };
 
 // ---- expressions ------------------------------------------------------------
@@ -449,12 +452,11 @@ struct a_variable_initializer {
   a_variable_initializer* elements = nullptr;  // an array initializer's first element
 };
 
-// One expression; the operand fields used depend on kind.
+// One expression; the operand fields used depend on kind. The small fields
+// come last so that the record packs without holes.
 struct an_expr {
   an_expr* next = nullptr;
-  an_expr_kind kind = ek_error;
   a_type* type = nullptr;
-  unsigned int position = 0;
 
   // constant.
   a_constant* constant = nullptr;
@@ -468,9 +470,8 @@ struct an_expr {
   a_method* constructor = nullptr;
   an_expr* arguments = nullptr;  // first argument; also of calls
   a_reference_type* anonymous_class = nullptr;  // extension: new with a class body
-  // new array.
+  // new array (dimension_count is below).
   a_type_reference* element_type = nullptr;
-  int dimension_count = 0;
   an_expr* dimensions = nullptr;
   a_variable_initializer* initializer = nullptr;
   // cast, instanceof, class literal.
@@ -478,11 +479,7 @@ struct an_expr {
   an_expr* operand = nullptr;
   // call.
   a_declaration* method = nullptr;
-  // explicit constructor invocation.
-  bool is_super = false;
-  bool is_generated = false;
-  // operation: the operator and the first operand (the others through next).
-  an_operator_kind operator_kind = ok_error;
+  // operation: the first operand (the others through next); the operator is below.
   an_expr* operands = nullptr;
 
   // Extensions.
@@ -491,9 +488,8 @@ struct an_expr {
   a_statement* lambda_block = nullptr;
   an_expr* lambda_expr = nullptr;
   // method reference: the qualifier (object, or target_type for a type) and
-  // the referenced method or constructor (new).
+  // the referenced method or constructor (new; references_constructor below).
   a_declaration* referenced = nullptr;
-  bool references_constructor = false;
   // switch expression: the selector is operand; the groups and body block.
   a_switch_block_statement_group* groups = nullptr;
   a_statement* body_block = nullptr;
@@ -502,4 +498,13 @@ struct an_expr {
   a_variable* pattern_variable = nullptr;
   an_expr* subpatterns = nullptr;
   an_expr* pattern = nullptr;
+
+  unsigned int position = 0;
+  int dimension_count = 0;  // new array: the number of dimensions
+  an_expr_kind kind = ek_error;
+  an_operator_kind operator_kind = ok_error;  // operation
+  // explicit constructor invocation.
+  bool is_super = false;
+  bool is_generated = false;
+  bool references_constructor = false;  // method reference of a constructor
 };

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -230,18 +231,17 @@ class ModelChecker {
     if (node != nullptr && _seen.insert(node).second) _stack.push_back(Item{kind, node, unit, where});
   }
 
-  // Calls visit on each element of a chain through link; false when it does not end.
+  // Calls visit on each element of a chain through link, up to kChainLimit.
   template <typename T, typename Link, typename Visit>
-  bool eachOf(T* first, Link link, const Item& at, const char* chain, Visit visit) {
+  void eachOf(T* first, Link link, const Item& at, const char* chain, Visit visit) {
     std::size_t steps = 0;
     for (T* p = first; p != nullptr; p = p->*link) {
       if (++steps > kChainLimit) {
         report(at, std::string(chain) + " chain does not end");
-        return false;
+        return;
       }
       visit(p);
     }
-    return true;
   }
 
   void report(const Unit* unit, unsigned int where, const std::string& what) {
@@ -988,8 +988,9 @@ bool readCurrent(unzFile zip, std::string& out) {
 // A deterministic sample of the .java files under java/util and java/lang of
 // java.base; empty when the archive cannot be opened.
 std::vector<JavaSource> sampleJdkSources(std::size_t count, std::uint32_t seed) {
-  unzFile zip = unzOpen64(kJdkSources);
-  if (zip == nullptr) return {};
+  const std::unique_ptr<void, int (*)(unzFile)> archive(unzOpen64(kJdkSources), unzClose);
+  if (archive == nullptr) return {};
+  unzFile zip = archive.get();
   std::vector<std::string> names;
   for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
     char name[4096];
@@ -1017,7 +1018,6 @@ std::vector<JavaSource> sampleJdkSources(std::size_t count, std::uint32_t seed) 
     source.name = it->first.substr(it->first.find('/') + 1);
     if (!readCurrent(zip, source.text)) source.name.clear();
   }
-  unzClose(zip);
   std::erase_if(out, [](const JavaSource& s) { return s.name.empty(); });
   return out;
 }
