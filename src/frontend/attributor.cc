@@ -189,6 +189,13 @@ an_expr* Attributor::generatedSuperCall(a_reference_type* type, unsigned int pos
   e->type = _builder.basicType(tk_void);
   // The superclass's constructor without parameters (an enum's takes the
   // name and ordinal, which the compiler passes).
+  if (type->is_anonymous) {
+    auto it = _anonymousBaseConstructors.find(type);
+    if (it != _anonymousBaseConstructors.end()) {
+      e->constructor = it->second;
+      return e;
+    }
+  }
   std::vector<Candidate> candidates;
   collectConstructors(super, candidates);
   a_method* chosen = nullptr;
@@ -233,14 +240,15 @@ void Attributor::attributeEnumConstant(a_variable* constant, const ast::EnumCons
   // The constant is initialised by a creation of its enum (or of its body).
   an_expr* e = newExprAt(ek_new, syntax.name.offset, env);
   e->class_type = _builder.reference(_builder.typeOf(type), e->position);
+  Typed t = constructorCall(e, type, _factory.classType(type), syntax.arguments, syntax, env, nullptr, false);
   if (syntax.body != nullptr) {
     auto it = _typeOfSyntax.find(syntax.body);
     if (it != _typeOfSyntax.end()) {
       e->anonymous_class = it->second;
+      _anonymousBaseConstructors[it->second] = e->constructor;
       attributeType(it->second, *syntax.body, *env.file, &env);
     }
   }
-  Typed t = constructorCall(e, type, _factory.classType(type), syntax.arguments, syntax, env, nullptr, false);
   auto* init = _builder.arena().make<a_variable_initializer>();
   init->expr = t.expr;
   constant->initializer = init;

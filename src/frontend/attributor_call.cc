@@ -808,6 +808,8 @@ Attributor::Typed Attributor::newClass(const ast::NewClass& n, Env& env, const J
   }
   Typed t = constructorCall(e, cls, created, n.arguments, n, env, target, diamond && anonymous == nullptr);
   if (anonymous != nullptr) {
+    // The anonymous class's own constructor passes the arguments on to this one.
+    _anonymousBaseConstructors[anonymous] = e->constructor;
     e->anonymous_class = anonymous;
     attributeLocalType(*n.body, env);
     // The value is of the anonymous class; attribution goes on with its base.
