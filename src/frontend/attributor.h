@@ -195,7 +195,8 @@ class Attributor {
   std::unordered_map<std::u16string, a_method*> _errorMethods;
   std::unordered_map<const an_expr*, const JType*> _lambdaResults;
   std::unordered_set<const a_variable*> _patternVariables;
-  std::unordered_map<const a_reference_type*, a_method*> _anonymousBaseConstructors;  // they may be declared again in a block
+  std::unordered_map<const a_reference_type*, a_method*> _anonymousBaseConstructors;
+  NameCache<std::pair<a_variable*, a_reference_type*>> _fieldsNamed{_builder.arena()};  // they may be declared again in a block
   // The methods of a name a type has (declared or inherited), with their declaring types.
   NameCache<std::vector<std::pair<a_method*, a_reference_type*>>> _methodsNamed{_builder.arena()};  // body result of lambdas and method references
 };

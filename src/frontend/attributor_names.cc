@@ -62,13 +62,28 @@ a_variable* Attributor::errorVariable(std::u16string_view name) {
 a_variable* Attributor::findFieldIn(a_reference_type* type, std::u16string_view name, a_reference_type** declaring,
                                     int depth) {
   if (type == nullptr || depth > kMaxHierarchyDepth) return nullptr;
+  if (depth == 0) {
+    // Remembered per type and name: unqualified names miss the fields of
+    // every enclosing class before they are found elsewhere.
+    if (const auto* known = _fieldsNamed.find(type, name)) {
+      *declaring = known->second;
+      return known->first;
+    }
+    a_reference_type* found = nullptr;
+    a_variable* v = findFieldIn(type, name, &found, 1);
+    _fieldsNamed.insert(type, name, {v, found});
+    *declaring = found;
+    return v;
+  }
+  // depth counts from 1 below the type first asked for.
+  const bool inherited = depth > 1;
   _types.ensureMembers(type);
   for (a_declaration* d = type->members != nullptr ? type->members->declarations : nullptr; d != nullptr;
        d = d->next) {
     // A private field is not inherited, but it hides the fields of that
     // name its class would inherit.
     if (d->kind == dk_variable && nameOf(d) == name) {
-      if (depth > 0 && (static_cast<a_variable*>(d)->modifiers & MOD_PRIVATE) != 0) return nullptr;
+      if (inherited && (static_cast<a_variable*>(d)->modifiers & MOD_PRIVATE) != 0) return nullptr;
       *declaring = type;
       return static_cast<a_variable*>(d);
     }
