@@ -166,6 +166,8 @@ class Attributor {
   a_method* functionType(const JType* target, std::vector<const JType*>* parameters, const JType** result);
   a_declaration* unresolvedCall(std::u16string_view name, const std::vector<Candidate>& candidates);
   bool clearlyInapplicable(const Candidate& c, const CallSite& site);
+  void reportIfAmbiguous(const std::vector<Candidate*>& applicable, const Candidate& best, const CallSite& site,
+                         Env& env);
   std::u16string argumentText(const CallSite& site);
 
   void report(const Env& env, std::uint32_t offset, MessageId id, std::vector<FillIn> fillIns);

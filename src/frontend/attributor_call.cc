@@ -102,6 +102,21 @@ bool isStatementExpression(const ast::Expr* e) {
   }
 }
 
+bool hasTypeVariables(const JType* t, int depth = 0) {
+  if (t == nullptr || depth > kMaxUnifyDepth) return false;
+  switch (t->kind) {
+    case JKind::Variable: return true;
+    case JKind::Class:
+      for (const JType* a : t->arguments) {
+        if (hasTypeVariables(a, depth + 1)) return true;
+      }
+      return false;
+    case JKind::Array: return hasTypeVariables(t->element, depth + 1);
+    case JKind::Wildcard: return hasTypeVariables(t->bound, depth + 1);
+    default: return false;
+  }
+}
+
 }  // namespace
 
 // ---- candidates -------------------------------------------------------------------
@@ -318,8 +333,31 @@ bool Attributor::moreSpecific(const Candidate& a, const Candidate& b, const Call
   return true;
 }
 
+// Two or more maximally specific methods with different parameter types
+// make a call ambiguous. Reported only where attribution is sure: no
+// generics, lambdas or unknown types among the arguments and parameters.
+void Attributor::reportIfAmbiguous(const std::vector<Candidate*>& applicable, const Candidate& best,
+                                   const CallSite& site, Env& env) {
+  if (applicable.size() < 2) return;
+  for (const CallArgument& a : site.arguments) {
+    if (a.type == nullptr || a.type->isError() || hasTypeVariables(a.type)) return;
+  }
+  int rivals = 0;
+  for (const Candidate* c : applicable) {
+    if (c == &best) continue;
+    if (moreSpecific(best, *c, site) || sameErasedParameters(best.method, c->method)) continue;
+    for (const JType* f : c->formals) {
+      if (f == nullptr || hasTypeVariables(f)) return;
+    }
+    ++rivals;
+  }
+  for (const JType* f : best.formals) {
+    if (f == nullptr || hasTypeVariables(f)) return;
+  }
+  if (rivals > 0) report(env, site.offset, MessageId::AmbiguousCall, {FillIn{'n', std::u16string(site.name)}});
+}
+
 a_method* Attributor::selectMethod(std::vector<Candidate>& candidates, CallSite& site, Env& env) {
-  (void)env;
   // Formal parameter types as seen from the receiver, with fresh inference
   // variables for the method's own type parameters.
   for (Candidate& c : candidates) {
@@ -367,6 +405,7 @@ a_method* Attributor::selectMethod(std::vector<Candidate>& candidates, CallSite&
       }
     }
     if (best == nullptr) best = applicable.front();
+    reportIfAmbiguous(applicable, *best, site, env);
     std::swap(*best, candidates.front());
     return candidates.front().method;
   }
@@ -582,24 +621,6 @@ a_declaration* Attributor::unresolvedCall(std::u16string_view name, const std::v
 
 // ---- method invocations -------------------------------------------------------------------
 
-namespace {
-
-bool hasTypeVariables(const JType* t, int depth = 0) {
-  if (t == nullptr || depth > kMaxUnifyDepth) return false;
-  switch (t->kind) {
-    case JKind::Variable: return true;
-    case JKind::Class:
-      for (const JType* a : t->arguments) {
-        if (hasTypeVariables(a, depth + 1)) return true;
-      }
-      return false;
-    case JKind::Array: return hasTypeVariables(t->element, depth + 1);
-    case JKind::Wildcard: return hasTypeVariables(t->bound, depth + 1);
-    default: return false;
-  }
-}
-
-}  // namespace
 
 // Whether the arguments are known well enough to be sure that c does not
 // fit: no generics, lambdas or unknown types on either side.

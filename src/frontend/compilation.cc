@@ -109,7 +109,7 @@ bool Compilation::run() {
   Attributor attributor(_builder, _bound, resolver, types,
                         [this](const SourceFile& file, std::uint32_t offset, MessageId id, std::vector<FillIn> fillIns) {
                           const bool certain = id == MessageId::ImportNotFound || id == MessageId::TypeNotFound ||
-                                               id == MessageId::DuplicateDeclaration;
+                                               id == MessageId::DuplicateDeclaration || id == MessageId::AmbiguousType;
                           const Severity severity = certain ? kError : kDiscretionaryError;
                           return report(severity, id, &file, offset, std::move(fillIns));
                         });

@@ -1,6 +1,7 @@
 // Resolution of the class types written in declarations.
 #include "frontend/type_resolver.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "frontend/binary_name.h"
@@ -63,6 +64,23 @@ a_reference_type* TypeResolver::findQualified(const std::vector<std::u16string_v
     package = package.empty() ? name : package + "/" + name;
   }
   return nullptr;
+}
+
+void TypeResolver::reportIfAmbiguous(const TypeNameLookup& lookup, std::u16string_view name, const SourceFile& file,
+                                     std::uint32_t offset) {
+  if (lookup.ambiguousWith == nullptr || lookup.type == nullptr || !_report) return;
+  // The same written name may be resolved more than once (declarations, then
+  // their generic form): it is reported once.
+  if (!_reportedAmbiguities.insert({&file, offset}).second) return;
+  auto dotted = [](const a_reference_type* t) {
+    std::u16string out;
+    for (const char* c = t->binary_name != nullptr ? t->binary_name : ""; *c != 0; ++c) {
+      out += *c == '/' || *c == '$' ? u'.' : static_cast<char16_t>(static_cast<unsigned char>(*c));
+    }
+    return out;
+  };
+  _report(file, offset, MessageId::AmbiguousType,
+          {FillIn{'n', std::u16string(name)}, FillIn{'s', dotted(lookup.type)}, FillIn{'s', dotted(lookup.ambiguousWith)}});
 }
 
 bool TypeResolver::packageExists(std::string_view slashedName) {
@@ -164,7 +182,10 @@ a_type* TypeResolver::resolve(const PendingTypeReference& pending) {
 a_reference_type* TypeResolver::resolveClassType(const ast::ClassType& type, a_scope* context, const SourceFile& file) {
   if (type.segments.empty()) return nullptr;
   const std::u16string_view text = file.text();
-  a_reference_type* current = findSimple(type.segments.front().name.in(text), context);
+  const TypeNameLookup first = lookupSimple(type.segments.front().name.in(text), context);
+  reportIfAmbiguous(first, type.segments.front().name.in(text), file, type.segments.front().name.offset);
+  a_reference_type* current = first.variable != nullptr ? findSimple(type.segments.front().name.in(text), context)
+                                                         : first.type;
   if (current == nullptr) {
     // A qualified name: a package, then a type.
     std::vector<std::u16string_view> parts;
@@ -240,17 +261,25 @@ TypeNameLookup TypeResolver::lookupSimple(std::u16string_view name, a_scope* con
     }
   }
   const a_compilation_unit* unit = unitOf(context);
-  out.type = unit == nullptr ? nullptr : findInUnit(name, unit);
+  out.type = unit == nullptr ? nullptr : findInUnit(name, unit, &out.ambiguousWith);
   return out;
 }
 
-a_reference_type* TypeResolver::findInUnit(std::u16string_view name, const a_compilation_unit* unit) {
-  if (!_caching) return findInUnitUncached(name, unit);
-  if (a_reference_type* const* known = _unitNames.find(unit, name)) return *known;
-  return _unitNames.insert(unit, name, findInUnitUncached(name, unit));
+a_reference_type* TypeResolver::findInUnit(std::u16string_view name, const a_compilation_unit* unit,
+                                           a_reference_type** ambiguousWith) {
+  if (!_caching) return findInUnitUncached(name, unit, ambiguousWith);
+  if (const UnitName* known = _unitNames.find(unit, name)) {
+    if (ambiguousWith != nullptr) *ambiguousWith = known->ambiguousWith;
+    return known->type;
+  }
+  UnitName entry;
+  entry.type = findInUnitUncached(name, unit, &entry.ambiguousWith);
+  if (ambiguousWith != nullptr) *ambiguousWith = entry.ambiguousWith;
+  return _unitNames.insert(unit, name, entry).type;
 }
 
-a_reference_type* TypeResolver::findInUnitUncached(std::u16string_view name, const a_compilation_unit* unit) {
+a_reference_type* TypeResolver::findInUnitUncached(std::u16string_view name, const a_compilation_unit* unit,
+                                                   a_reference_type** ambiguousWith) {
   const std::string simple = toUtf8(name);
   // The unit's own top-level types.
   for (a_declaration* d = unit->scope != nullptr ? unit->scope->declarations : nullptr; d != nullptr; d = d->next) {
@@ -298,15 +327,27 @@ a_reference_type* TypeResolver::findInUnitUncached(std::u16string_view name, con
   }
   if (a_reference_type* t = findBinary(package.empty() ? simple : package + "/" + simple)) return t;
   // On-demand imports: of a package, or of the member types of a type
-  // (those it declares, then those it inherits), then java.lang.
+  // (those it declares; those it inherits only when no import declares
+  // one), and java.lang, which is imported on demand too. Two different
+  // types found so are ambiguous.
+  // Only accessible types are imported: a type of another package must be public.
+  std::vector<a_reference_type*> found;
+  auto note = [&found, &package](a_reference_type* t) {
+    if (t == nullptr || std::find(found.begin(), found.end(), t) != found.end()) return;
+    if ((t->modifiers & MOD_PUBLIC) == 0 && !t->is_error) {
+      const std::string_view binary = t->binary_name != nullptr ? t->binary_name : "";
+      const std::size_t slash = binary.find_last_of('/');
+      const std::string_view ownPackage = slash == std::string_view::npos ? std::string_view() : binary.substr(0, slash);
+      if (ownPackage != package) return;
+    }
+    found.push_back(t);
+  };
   std::vector<a_reference_type*> owners;
   for (an_import_declaration* i = unit->imports; i != nullptr; i = i->next) {
     if (!i->on_demand || i->written_name == nullptr) continue;
     std::string prefix = toUtf8({i->written_name, i->written_name_length});
     for (char& c : prefix) c = c == '.' ? '/' : c;
-    if (!i->is_static) {
-      if (a_reference_type* t = findBinary(prefix + "/" + simple)) return t;
-    }
+    if (!i->is_static) note(findBinary(prefix + "/" + simple));
     const std::u16string_view written(i->written_name, i->written_name_length);
     std::vector<std::u16string_view> parts;
     for (std::size_t start = 0;;) {
@@ -315,19 +356,26 @@ a_reference_type* TypeResolver::findInUnitUncached(std::u16string_view name, con
       if (end == std::u16string_view::npos) break;
       start = end + 1;
     }
-    if (a_reference_type* owner = findQualified(parts)) owners.push_back(owner);
-  }
-  for (a_reference_type* owner : owners) {
+    a_reference_type* owner = findQualified(parts);
+    if (owner == nullptr) continue;
+    owners.push_back(owner);
     if (_loader != nullptr) _loader->ensureMembers(owner);
     for (a_declaration* d = owner->members != nullptr ? owner->members->declarations : nullptr; d != nullptr;
          d = d->next) {
-      if (isType(d) && nameOf(d) == name) return static_cast<a_reference_type*>(d);
+      if (isType(d) && nameOf(d) == name) note(static_cast<a_reference_type*>(d));
     }
   }
-  for (a_reference_type* owner : owners) {
-    if (a_reference_type* t = memberType(owner, name)) return t;
+  if (found.empty()) {
+    for (a_reference_type* owner : owners) {
+      if (a_reference_type* t = memberType(owner, name)) {
+        note(t);
+        break;
+      }
+    }
   }
-  return findBinary("java/lang/" + simple);
+  note(findBinary("java/lang/" + simple));
+  if (found.size() > 1 && ambiguousWith != nullptr) *ambiguousWith = found[1];
+  return found.empty() ? nullptr : found.front();
 }
 
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -29,6 +30,7 @@ struct FillIn;
 struct TypeNameLookup {
   a_reference_type* type = nullptr;
   TypeVariable* variable = nullptr;
+  a_reference_type* ambiguousWith = nullptr;  // another type the name imports on demand
   bool found() const { return type != nullptr || variable != nullptr; }
 };
 
@@ -62,7 +64,11 @@ class TypeResolver {
     return previous;
   }
   // The unit-level meaning of a simple type name.
-  a_reference_type* findInUnit(std::u16string_view name, const a_compilation_unit* unit);
+  a_reference_type* findInUnit(std::u16string_view name, const a_compilation_unit* unit,
+                               a_reference_type** ambiguousWith = nullptr);
+  // Reports a name that on-demand imports make ambiguous, once per place.
+  void reportIfAmbiguous(const TypeNameLookup& lookup, std::u16string_view name, const SourceFile& file,
+                         std::uint32_t offset);
   // A member type of owner or of its supertypes.
   a_reference_type* memberType(const a_reference_type* owner, std::u16string_view name);
   // Whether the sources or the class path have types in that package ("java/util").
@@ -81,7 +87,8 @@ class TypeResolver {
   a_type* resolve(const PendingTypeReference& pending);
   a_reference_type* resolveClassType(const ast::ClassType& type, a_scope* context, const SourceFile& file);
   a_reference_type* findSimple(std::u16string_view name, a_scope* context);
-  a_reference_type* findInUnitUncached(std::u16string_view name, const a_compilation_unit* unit);
+  a_reference_type* findInUnitUncached(std::u16string_view name, const a_compilation_unit* unit,
+                                       a_reference_type** ambiguousWith);
   void resolveOne(std::size_t index);
   void ensureSupertypes(const a_reference_type* type);
   a_reference_type* memberTypeIn(const a_reference_type* owner, std::u16string_view name, int depth);
@@ -94,7 +101,12 @@ class TypeResolver {
   TypeSystem* _types = nullptr;
   const a_declaration* _headerOwner = nullptr;
   bool _caching = false;
-  NameCache<a_reference_type*> _unitNames{_builder.arena()};
+  struct UnitName {
+    a_reference_type* type = nullptr;
+    a_reference_type* ambiguousWith = nullptr;
+  };
+  NameCache<UnitName> _unitNames{_builder.arena()};
+  std::set<std::pair<const SourceFile*, std::uint32_t>> _reportedAmbiguities;
   NameCache<a_reference_type*> _memberNames{_builder.arena()};
   Reporter _report;
   std::size_t _indexed = 0;

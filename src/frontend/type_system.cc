@@ -428,6 +428,7 @@ const JType* TypeSystem::fromClassType(const ast::ClassType& type, const TypeCon
   if (type.segments.empty()) return _factory.error();
   const std::u16string_view text = context.file->text();
   const TypeNameLookup first = _resolver.lookupSimple(type.segments.front().name.in(text), context.scope);
+  _resolver.reportIfAmbiguous(first, type.segments.front().name.in(text), *context.file, type.segments.front().name.offset);
   if (first.variable != nullptr && type.segments.size() == 1) return _factory.variable(first.variable);
   a_reference_type* decl = first.type;
   if (decl != nullptr) {
