@@ -206,6 +206,31 @@ void Attributor::collectConstructors(a_reference_type* type, std::vector<Candida
 
 // ---- arguments ---------------------------------------------------------------------
 
+namespace {
+
+// Whether e is a call or instance creation with a lambda or method
+// reference among its arguments: its type then depends on its target.
+bool hasFunctionalArguments(const ast::Expr* e) {
+  std::span<ast::Expr* const> arguments;
+  if (const auto* call = e != nullptr ? e->as<ast::MethodCall>() : nullptr) {
+    arguments = call->arguments;
+  } else if (const auto* creation = e != nullptr ? e->as<ast::NewClass>() : nullptr) {
+    if (creation->body != nullptr) return false;
+    arguments = creation->arguments;
+  } else {
+    return false;
+  }
+  for (const ast::Expr* a : arguments) {
+    const ast::Expr* inner = stripParens(a);
+    if (inner != nullptr && (inner->as<ast::Lambda>() != nullptr || inner->as<ast::MethodReference>() != nullptr)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 void Attributor::attributeArguments(std::span<ast::Expr* const> arguments, CallSite& site, Env& env) {
   for (const ast::Expr* a : arguments) {
     CallArgument arg;
@@ -215,6 +240,8 @@ void Attributor::attributeArguments(std::span<ast::Expr* const> arguments, CallS
       arg.lambdaArity = static_cast<int>(l->parameters.size());
     } else if (inner != nullptr && inner->as<ast::MethodReference>() != nullptr) {
       arg.isMethodReference = true;
+    } else if (hasFunctionalArguments(inner)) {
+      arg.isPolyCall = true;
     } else {
       Typed t = expr(a, env);
       arg.expr = t.expr;
@@ -276,6 +303,7 @@ bool Attributor::isApplicable(Candidate& c, CallSite& site, int phase) {
     const CallArgument& a = site.arguments[i];
     const JType* f = formalFor(c.formals, i, varargs);
     if (f == nullptr || f->isError()) continue;
+    if (a.type == nullptr && a.isPolyCall) continue;  // known once the method is chosen
     if (a.type == nullptr) {
       // A lambda or method reference: the formal must be a functional interface.
       const JType* fi = f->kind == JKind::Variable || f->kind == JKind::Wildcard ? nullptr : f;
@@ -429,7 +457,9 @@ void Attributor::bind(const TypeVariable* v, const JType* actual, Substitution& 
   }
   if (actual->kind == JKind::Variable && actual->variable == v) return;
   const JType* existing = bindings.find(v);
-  if (existing == nullptr) {
+  if (existing == nullptr ||
+      (existing->kind == JKind::Variable && existing->variable->isInference && actual->kind != JKind::Variable)) {
+    // A binding to another call's open variable gives way to a real type.
     bindings.set(v, actual);
   } else if (existing != actual && _types.isSubtype(existing, actual) && !_types.isSubtype(actual, existing)) {
     bindings.set(v, actual);  // the least upper bound, as far as one of them is it
@@ -573,7 +603,11 @@ const JType* Attributor::completeCall(Candidate& c, CallSite& site, Env& env, co
     Substitution fromTarget;
     unify(c.result, target->isPrimitive() ? _types.box(target) : target, fromTarget, open, 0);
     for (const auto& [v, t] : fromTarget.pairs) {
-      if (bindings.find(v) == nullptr) bindings.set(v, t);
+      // The target's own open variables (of an enclosing call) tell nothing.
+      const bool foreign = t->kind == JKind::Variable && t->variable->isInference && !isOpen(t->variable, open);
+      const JType* existing = bindings.find(v);
+      const bool weak = existing == nullptr || (existing->kind == JKind::Variable && existing->variable->isInference);
+      if (weak && !foreign) bindings.set(v, t);
     }
   }
   // Lambdas and method references, with what is known so far.
@@ -585,6 +619,10 @@ const JType* Attributor::completeCall(Candidate& c, CallSite& site, Env& env, co
     a.expr = t.expr;
     a.type = t.type;
     if (f == nullptr || open.empty()) continue;
+    if (a.isPolyCall) {
+      unify(formal(i), t.type, bindings, open, 0);
+      continue;
+    }
     const JType* fnResult = nullptr;
     if (functionType(formal(i), nullptr, &fnResult) == nullptr || fnResult == nullptr) continue;
     const ast::Expr* inner = stripParens(a.syntax);

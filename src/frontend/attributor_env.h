@@ -41,6 +41,9 @@ struct CallArgument {
   const JType* type = nullptr;  // null while pending (lambda, method reference)
   int lambdaArity = -1;         // lambdas: number of parameters
   bool isMethodReference = false;
+  // A generic call or diamond creation with lambdas among its arguments:
+  // attributed once the method is chosen, with its parameter as target.
+  bool isPolyCall = false;
 };
 
 struct Attributor::CallSite {

@@ -388,7 +388,7 @@ Attributor::Typed Attributor::conditional(const ast::Conditional& c, Env& env, c
     } else if (target != nullptr && !target->isPrimitive()) {
       type = target;
     } else {
-      type = _types.object();
+      type = _types.leastUpperBound(rx, ry);
     }
   }
   an_expr* e = newExpr(ek_operation, c, env);

@@ -621,6 +621,36 @@ bool TypeSystem::isSubclass(const a_reference_type* sub, const a_reference_type*
   return false;
 }
 
+const JType* TypeSystem::leastUpperBound(const JType* a, const JType* b) {
+  if (isSubtype(a, b)) return b;
+  if (isSubtype(b, a)) return a;
+  a_reference_type* start = a->kind == JKind::Class ? a->declaration : nullptr;
+  if (start == nullptr) return object();
+  a_reference_type* objectClass = known("java/lang/Object");
+  for (a_reference_type* c = start->superclass != nullptr ? start->superclass->reference_type : nullptr;
+       c != nullptr && c != objectClass; c = c->superclass != nullptr ? c->superclass->reference_type : nullptr) {
+    if (isSubtype(b, _factory.classType(c))) {
+      const JType* super = asSuper(a, c);
+      return super != nullptr ? super : _factory.classType(c);
+    }
+  }
+  std::vector<a_reference_type*> queue;
+  for (a_reference_type* c = start; c != nullptr && queue.size() < 256;
+       c = c->superclass != nullptr ? c->superclass->reference_type : nullptr) {
+    for (a_class_reference* i = c->interfaces; i != nullptr; i = i->next) queue.push_back(i->reference_type);
+  }
+  for (std::size_t q = 0; q < queue.size() && q < 256; ++q) {
+    a_reference_type* i = queue[q];
+    if (i == nullptr) continue;
+    if (isSubtype(b, _factory.classType(i))) {
+      const JType* super = asSuper(a, i);
+      return super != nullptr ? super : _factory.classType(i);
+    }
+    for (a_class_reference* j = i->interfaces; j != nullptr; j = j->next) queue.push_back(j->reference_type);
+  }
+  return object();
+}
+
 bool TypeSystem::isSubtype(const JType* sub, const JType* super) {
   if (sub == nullptr || super == nullptr || sub->isError() || super->isError()) return true;
   if (sub == super) return true;
@@ -719,32 +749,37 @@ a_method* TypeSystem::functionalMethod(a_reference_type* type) {
   // arity decides whether it is abstract.
   struct Seen {
     std::u16string_view name;
-    std::size_t arity;
+    std::vector<const a_type*> parameters;  // erased
     bool isAbstract;
     a_method* method;
   };
   std::vector<Seen> seen;
   std::vector<a_reference_type*> queue{type};
+  const JType* self = thisType(type);
   for (std::size_t q = 0; q < queue.size() && q < 256; ++q) {
     a_reference_type* t = queue[q];
     ensureMembers(t);
+    // Parameter types as seen from the interface asked about, so that
+    // accept(T) of Consumer<Integer> is overridden by accept(Integer).
+    const Substitution seenFrom = memberSubstitution(self, t);
     for (a_declaration* d = t->members != nullptr ? t->members->declarations : nullptr; d != nullptr; d = d->next) {
       if (d->kind != dk_method) continue;
       auto* m = static_cast<a_method*>(d);
       if ((m->modifiers & (MOD_STATIC | MOD_PRIVATE)) != 0) continue;
-      std::size_t arity = 0;
-      for (a_declaration* p = m->parameters != nullptr ? m->parameters->declarations : nullptr; p != nullptr; p = p->next) {
-        ++arity;
-      }
+      std::vector<const a_type*> parameters;
+      const MethodGenerics& generics = methodGenerics(m);
+      for (const JType* p : generics.parameterTypes) parameters.push_back(erasure(_factory.substitute(p, seenFrom)));
       const std::u16string_view name = nameOf(m);
+      const std::size_t arity = parameters.size();
       // The public methods of Object do not count.
       if ((name == u"equals" && arity == 1) || (name == u"hashCode" && arity == 0) ||
           (name == u"toString" && arity == 0)) {
         continue;
       }
+      // A method overrides those of the same name and parameters further up.
       bool known = false;
-      for (const Seen& s : seen) known = known || (s.name == name && s.arity == arity);
-      if (!known) seen.push_back(Seen{name, arity, (m->modifiers & MOD_ABSTRACT) != 0 && !m->is_default, m});
+      for (const Seen& s : seen) known = known || (s.name == name && s.parameters == parameters);
+      if (!known) seen.push_back(Seen{name, std::move(parameters), (m->modifiers & MOD_ABSTRACT) != 0 && !m->is_default, m});
     }
     for (a_class_reference* i = t->interfaces; i != nullptr; i = i->next) {
       if (i->reference_type != nullptr) queue.push_back(i->reference_type);

@@ -93,6 +93,10 @@ class TypeSystem {
   const JType* memberType(const JType* receiver, a_reference_type* declaring, const JType* m);
 
   bool isSubclass(const a_reference_type* sub, const a_reference_type* super);
+  // A least upper bound of two reference types, as far as one class or
+  // interface of a's supertypes is one: the nearest superclass, else the
+  // first interface, that b is a subtype of; Object when there is none.
+  const JType* leastUpperBound(const JType* a, const JType* b);
   // Subtyping on erasures, with the null type below every reference type.
   bool isSubtype(const JType* sub, const JType* super);
   // Method invocation conversion: strict (widening only) or loose (boxing too).
