@@ -170,6 +170,8 @@ void Attributor::collectMethodsUncached(a_reference_type* type, std::u16string_v
       auto* m = static_cast<a_method*>(d);
       if (m->is_constructor) continue;
       if (q > 0 && (m->modifiers & MOD_PRIVATE) != 0) continue;  // private methods are not inherited
+      // Nor are the static methods of interfaces.
+      if (q > 0 && t->kind == dk_interface && (m->modifiers & MOD_STATIC) != 0) continue;
       bool hidden = false;
       for (const Candidate& c : out) hidden = hidden || sameErasedParameters(c.method, m);
       if (!hidden) {
