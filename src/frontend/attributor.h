@@ -79,10 +79,11 @@ class Attributor {
   a_statement* block(const ast::Block& block, Env& env, bool newScope = true);
   a_statement* statementList(std::span<ast::Stmt* const> statements, Env& env);
   a_statement* statement(const ast::Stmt* stmt, Env& env);
+  a_statement* subStatement(const ast::Stmt* stmt, Env& env);
   a_statement* newStatement(a_statement_kind kind, const ast::Node& at, Env& env);
   a_statement* localVariable(const ast::LocalVariable& decl, Env& env);
   a_variable* declareLocal(ast::Name name, const JType* type, a_modifier_set modifiers, std::uint32_t offset,
-                           Env& env, bool isPattern = false);
+                           Env& env, bool isPattern = false, const ast::TypeNode* written = nullptr);
   void checkLocalUnique(ast::Name name, Env& env);
   void checkMembersUnique(a_reference_type* type, const SourceFile& file);
   void checkUnitTypesUnique(const BoundUnit& unit);
@@ -138,6 +139,7 @@ class Attributor {
   a_variable* errorVariable(std::u16string_view name);
   const JType* typeOf(const ast::TypeNode* type, Env& env);
   const JType* localVariableType(a_variable* v);
+  a_type_reference* referenceTo(const JType* t, unsigned int position, const ast::TypeNode* written, const Env& env);
   std::u16string_view text(ast::Name n, const Env& env) const;
   a_reference_type* enclosingClassNamed(const ast::ClassType* qualifier, Env& env);
 

@@ -826,7 +826,7 @@ Attributor::Typed Attributor::newClass(const ast::NewClass& n, Env& env, const J
     type = typeOf(n.type, env);
   }
   for (const ast::TypeNode* t : n.typeArguments) typeOf(t, env);
-  e->class_type = _builder.reference(_types.erasure(type), e->position);
+  e->class_type = referenceTo(type, e->position, n.type, env);
   const bool diamond = n.type != nullptr && n.type->isDiamond();
   a_reference_type* anonymous = nullptr;
   if (n.body != nullptr) {
@@ -957,7 +957,9 @@ Attributor::Typed Attributor::lambda(const ast::Lambda& l, Env& env, const JType
       type = i < parameters.size() ? parameters[i] : _factory.error();
       if (type->kind == JKind::Wildcard) type = _types.upperBound(type);
     }
-    a_variable* v = declareLocal(p->name, type, modelModifiers(p->modifiers), p->offset, inner);
+    const bool written = p->type != nullptr && !ast::isVar(p->type, env.file->text());
+    a_variable* v = declareLocal(p->name, type, modelModifiers(p->modifiers), p->offset, inner, false,
+                                 written ? p->type : nullptr);
     v->is_parameter = true;
   }
   const JType* bodyType = nullptr;
@@ -1010,7 +1012,7 @@ Attributor::Typed Attributor::methodReference(const ast::MethodReference& m, Env
     }
   }
   if (isType && qualifierType != nullptr) {
-    e->target_type = _builder.reference(_types.erasure(qualifierType), e->position);
+    e->target_type = referenceTo(qualifierType, e->position, m.typeTarget, env);
   }
   const JType* produced = nullptr;
   if (qualifierType == nullptr || qualifierType->isError()) {

@@ -408,7 +408,7 @@ Attributor::Typed Attributor::instanceOf(const ast::InstanceOf& i, Env& env) {
     if (e->pattern != nullptr && e->pattern->target_type != nullptr) e->target_type = e->pattern->target_type;
   } else {
     const JType* t = typeOf(i.type, env);
-    e->target_type = _builder.reference(_types.erasure(t), sequenceOf(env, i.type != nullptr ? i.type->offset : i.offset));
+    e->target_type = referenceTo(t, sequenceOf(env, i.type != nullptr ? i.type->offset : i.offset), i.type, env);
   }
   return finish(e, _factory.primitive(tk_boolean));
 }
@@ -419,14 +419,15 @@ an_expr* Attributor::pattern(const ast::Pattern* p, const JType* type, Env& env)
   if (const auto* tp = p->as<ast::TypePattern>()) {
     const bool inferred = tp->type == nullptr || ast::isVar(tp->type, env.file->text());
     const JType* t = inferred ? (type != nullptr ? type : _factory.error()) : typeOf(tp->type, env);
-    e->target_type = _builder.reference(_types.erasure(t), e->position);
-    e->pattern_variable = declareLocal(tp->name, t, modelModifiers(tp->modifiers), tp->offset, env, true);
+    e->target_type = referenceTo(t, e->position, inferred ? nullptr : tp->type, env);
+    e->pattern_variable = declareLocal(tp->name, t, modelModifiers(tp->modifiers), tp->offset, env, true,
+                                       inferred ? nullptr : tp->type);
     finish(e, t);
     return e;
   }
   if (const auto* rp = p->as<ast::RecordPattern>()) {
     const JType* t = typeOf(rp->type, env);
-    e->target_type = _builder.reference(_types.erasure(t), e->position);
+    e->target_type = referenceTo(t, e->position, rp->type, env);
     // The components' types are the record's component types, in order.
     std::vector<const JType*> componentTypes;
     if (t->kind == JKind::Class) {
@@ -457,7 +458,7 @@ Attributor::Typed Attributor::cast(const ast::Cast& c, Env& env) {
   // A lambda or method reference takes the cast type as its target.
   Typed operand = expr(c.operand, env, t);
   an_expr* e = newExpr(ek_cast, c, env);
-  e->target_type = _builder.reference(_types.erasure(t), e->position);
+  e->target_type = referenceTo(t, e->position, c.types.empty() ? nullptr : c.types.front(), env);
   e->operand = operand.expr;
   return finish(e, t);
 }
@@ -471,7 +472,11 @@ Attributor::Typed Attributor::newArray(const ast::NewArray& n, Env& env) {
     element = element->element;
     ++dims;
   }
-  e->element_type = _builder.reference(_types.erasure(element), e->position);
+  const ast::TypeNode* writtenElement = n.type;
+  while (writtenElement != nullptr && writtenElement->as<ast::ArrayType>() != nullptr) {
+    writtenElement = writtenElement->as<ast::ArrayType>()->element;
+  }
+  e->element_type = referenceTo(element, e->position, writtenElement, env);
   e->dimension_count = dims;
   an_expr* last = nullptr;
   for (const ast::Expr* d : n.dimensions) {
@@ -509,7 +514,7 @@ Attributor::Typed Attributor::arrayAccess(const ast::ArrayAccess& a, Env& env) {
 Attributor::Typed Attributor::classLiteral(const ast::ClassLiteral& c, Env& env) {
   const JType* t = typeOf(c.type, env);
   an_expr* e = newExpr(ek_class_literal, c, env);
-  e->target_type = _builder.reference(_types.erasure(t), e->position);
+  e->target_type = referenceTo(t, e->position, c.type, env);
   const JType* argument = t->isPrimitive() || t->kind == JKind::Void
                               ? (t->kind == JKind::Void ? _types.knownType("java/lang/Void") : _types.box(t))
                               : t;

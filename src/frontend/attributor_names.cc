@@ -39,6 +39,30 @@ const JType* Attributor::typeOf(const ast::TypeNode* type, Env& env) {
   return t;
 }
 
+// A type reference to t as the model keeps one: arrays with the chain of
+// their element references, class types with their name as written.
+a_type_reference* Attributor::referenceTo(const JType* t, unsigned int position, const ast::TypeNode* written,
+                                          const Env& env) {
+  a_type_reference* ref = _builder.reference(_types.erasure(t), position);
+  const ast::TypeNode* leaf = written;
+  while (leaf != nullptr && leaf->as<ast::ArrayType>() != nullptr) leaf = leaf->as<ast::ArrayType>()->element;
+  if (t != nullptr && t->kind == JKind::Array) {
+    ref->element = referenceTo(t->element, position,
+                               written != nullptr && written->as<ast::ArrayType>() != nullptr
+                                   ? written->as<ast::ArrayType>()->element
+                                   : written,
+                               env);
+    return ref;
+  }
+  const auto* classType = leaf != nullptr ? leaf->as<ast::ClassType>() : nullptr;
+  if (classType != nullptr && !classType->segments.empty() && env.file != nullptr) {
+    const ast::Name last = classType->segments.back().name;
+    ref->written_name = env.file->text().data() + last.offset;
+    ref->written_name_length = last.length;
+  }
+  return ref;
+}
+
 const JType* Attributor::localVariableType(a_variable* v) {
   auto it = _localTypes.find(v);
   if (it != _localTypes.end()) return it->second;

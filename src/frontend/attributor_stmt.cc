@@ -47,6 +47,14 @@ a_statement* Attributor::statementList(std::span<ast::Stmt* const> statements, E
   return first;
 }
 
+// A statement standing alone (a then part, a loop body): a class
+// declaration there (an error the parser reported) leaves an empty statement.
+a_statement* Attributor::subStatement(const ast::Stmt* stmt, Env& env) {
+  if (stmt == nullptr) return nullptr;
+  a_statement* s = statement(stmt, env);
+  return s != nullptr ? s : newStatement(stmk_empty, *stmt, env);
+}
+
 a_statement* Attributor::statement(const ast::Stmt* stmt, Env& env) {
   if (stmt == nullptr) return nullptr;
   switch (stmt->kind) {
@@ -66,21 +74,21 @@ a_statement* Attributor::statement(const ast::Stmt* stmt, Env& env) {
       const auto* i = stmt->as<ast::If>();
       a_statement* s = newStatement(stmk_if, *stmt, env);
       s->expr = expr(i->condition, env, _factory.primitive(tk_boolean)).expr;
-      s->then_statement = statement(i->thenStmt, env);
-      s->else_statement = statement(i->elseStmt, env);
+      s->then_statement = subStatement(i->thenStmt, env);
+      s->else_statement = subStatement(i->elseStmt, env);
       return s;
     }
     case ast::NodeKind::While: {
       const auto* w = stmt->as<ast::While>();
       a_statement* s = newStatement(stmk_while, *stmt, env);
       s->expr = expr(w->condition, env, _factory.primitive(tk_boolean)).expr;
-      s->body = statement(w->body, env);
+      s->body = subStatement(w->body, env);
       return s;
     }
     case ast::NodeKind::DoWhile: {
       const auto* d = stmt->as<ast::DoWhile>();
       a_statement* s = newStatement(stmk_do, *stmt, env);
-      s->body = statement(d->body, env);
+      s->body = subStatement(d->body, env);
       s->expr = expr(d->condition, env, _factory.primitive(tk_boolean)).expr;
       return s;
     }
@@ -177,7 +185,7 @@ a_statement* Attributor::statement(const ast::Stmt* stmt, Env& env) {
 }
 
 a_variable* Attributor::declareLocal(ast::Name name, const JType* type, a_modifier_set modifiers,
-                                     std::uint32_t offset, Env& env, bool isPattern) {
+                                     std::uint32_t offset, Env& env, bool isPattern, const ast::TypeNode* written) {
   if (!isPattern && !name.empty() && !ast::isUnderscore(name, env.file->text())) checkLocalUnique(name, env);
   auto* v = _builder.arena().make<a_variable>();
   v->kind = dk_variable;
@@ -187,7 +195,7 @@ a_variable* Attributor::declareLocal(ast::Name name, const JType* type, a_modifi
   v->position = sequenceOf(env, name.empty() ? offset : name.offset);
   v->name_position.first_sequence = v->name_position.last_sequence = v->position;
   v->modifiers = modifiers;
-  v->type = _builder.reference(_types.erasure(type), v->position);
+  v->type = referenceTo(type, v->position, written, env);
   _localTypes[v] = type;
   if (isPattern) _patternVariables.insert(v);
   if (env.scope != nullptr) ModelBuilder::addDeclaration(env.scope, v);
@@ -232,7 +240,7 @@ a_statement* Attributor::localVariable(const ast::LocalVariable& decl, Env& env)
         v->initializer->expr = init.expr;
       }
     } else {
-      v = declareLocal(d->name, declared, modifiers, d->offset, env);
+      v = declareLocal(d->name, declared, modifiers, d->offset, env, false, d->type != nullptr ? d->type : decl.type);
       v->initializer = initializer(d->initializer, declared, env);
     }
     // The scope chains its variables through next, in order: the
@@ -266,7 +274,7 @@ a_statement* Attributor::forStatement(const ast::For& f, Env& env) {
     (last == nullptr ? s->update : last->next) = e;
     last = e;
   }
-  s->body = statement(f.body, inner);
+  s->body = subStatement(f.body, inner);
   return s;
 }
 
@@ -292,14 +300,15 @@ a_statement* Attributor::forEach(const ast::ForEach& f, Env& env) {
     a_statement* d = newStatement(stmk_declaration, *f.variable, inner);
     const bool inferred = ast::isVar(f.variable->type, env.file->text());
     for (const ast::VariableDeclarator* v : f.variable->variables) {
-      const JType* t = inferred ? element : typeOf(v->type != nullptr ? v->type : f.variable->type, inner);
-      a_variable* var = declareLocal(v->name, t, modelModifiers(f.variable->modifiers), v->offset, inner);
+      const ast::TypeNode* written = inferred ? nullptr : (v->type != nullptr ? v->type : f.variable->type);
+      const JType* t = inferred ? element : typeOf(written, inner);
+      a_variable* var = declareLocal(v->name, t, modelModifiers(f.variable->modifiers), v->offset, inner, false, written);
       if (d->first_variable == nullptr) d->first_variable = var;
       d->last_variable = var;
     }
     s->init_statement = d;
   }
-  s->body = statement(f.body, inner);
+  s->body = subStatement(f.body, inner);
   return s;
 }
 
@@ -340,7 +349,8 @@ a_statement* Attributor::tryStatement(const ast::Try& t, Env& env) {
     clause->position = sequenceOf(env, c->offset);
     Env catchEnv = env.nested(_builder.newScope(sk_block, nullptr, env.scope));
     const JType* type = c->types.empty() ? _factory.error() : typeOf(c->types.front(), env);
-    clause->parameter = declareLocal(c->name, type, modelModifiers(c->modifiers), c->offset, catchEnv);
+    clause->parameter = declareLocal(c->name, type, modelModifiers(c->modifiers), c->offset, catchEnv, false,
+                                     c->types.empty() ? nullptr : c->types.front());
     if (c->body != nullptr) clause->block = block(*c->body, catchEnv);
     (lastCatch == nullptr ? s->catches : lastCatch->next) = clause;
     lastCatch = clause;

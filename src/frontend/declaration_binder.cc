@@ -244,7 +244,7 @@ a_reference_type* DeclarationBinder::bindType(const ast::TypeDecl& decl, const T
   t->scope = context.declaredIn;
   t->members = _builder.newScope(sk_reference_type, t, context.memberParent);
   _builder.typeOf(t);
-  _results.types.push_back(BoundType{t, decl.isImplicit ? nullptr : &decl, &_file});
+  _results.types.push_back(BoundType{t, &decl, &_file});
 
   // The superclass and the interfaces, resolved later.
   const bool isObject = _package->name != nullptr &&

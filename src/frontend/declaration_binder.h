@@ -39,7 +39,7 @@ struct PendingTypeReference {
 // A type declared in source, with its syntax, for the later passes.
 struct BoundType {
   a_reference_type* type = nullptr;
-  const ast::TypeDecl* syntax = nullptr;  // null for a compact file's implicit class
+  const ast::TypeDecl* syntax = nullptr;  // a compact file's implicit class has one too (isImplicit)
   const SourceFile* file = nullptr;
 };
 

@@ -1231,6 +1231,366 @@ const std::vector<Fixture>& fixtures() {
      {initializer(7, "list", "java.util.ArrayList"), initializer(9, "it", "java.util.Iterator"),
       initializer(11, "arr", "int[]"), initializer(12, "grid", "java.lang.String[][]"),
       initializer(13, "sb", "java.lang.StringBuilder")}},
+    // Regressions: each fixture below shows a fault once found in the front end.
+    {"RegressionMemberTypeInheritedThroughInterfaces",
+     {{"p/Ints.java",
+       "package p;\n"
+       "\n"
+       "import java.util.Spliterator;\n"
+       "import java.util.function.IntConsumer;\n"
+       "\n"
+       "abstract class Ints implements Spliterator.OfInt {\n"
+       "  public OfInt trySplit() { return null; }\n"
+       "}\n"
+       "\n"
+       "abstract class MoreInts extends Ints {\n"
+       "  void run(IntConsumer action) {\n"
+       "    OfInt half = trySplit();\n"
+       "    half.forEachRemaining(action);\n"
+       "    trySplit().estimateSize();\n"
+       "  }\n"
+       "}\n"}},
+     {{12, "p.Ints.trySplit()"}, {13, "local half"},
+      {13, "java.util.Spliterator.OfInt.forEachRemaining(java.util.function.IntConsumer)"}, {13, "param action"},
+      {14, "p.Ints.trySplit()"}, {14, "java.util.Spliterator.estimateSize()"}},
+     {result(13, "local half", "java.util.Spliterator.OfInt"),
+      result(14, "p.Ints.trySplit()", "java.util.Spliterator.OfInt")}},
+    {"RegressionMemberTypeInheritedFromLaterFile",
+     {{"p/User.java",
+       "package p;\n"
+       "\n"
+       "class User extends Base {\n"
+       "  Handle open() { return null; }\n"
+       "\n"
+       "  void run() {\n"
+       "    Handle h = open();\n"
+       "    h.close();\n"
+       "    open().close();\n"
+       "  }\n"
+       "}\n"},
+      {"p/Api.java",
+       "package p;\n"
+       "\n"
+       "interface Api {\n"
+       "  interface Handle {\n"
+       "    void close();\n"
+       "  }\n"
+       "}\n"
+       "\n"
+       "interface Service extends Api {}\n"
+       "\n"
+       "abstract class Base implements Service {}\n"}},
+     {{7, "p.User.open()"}, {8, "local h"}, {8, "p.Api.Handle.close()"}, {9, "p.User.open()"},
+      {9, "p.Api.Handle.close()"}},
+     {result(8, "local h", "p.Api.Handle"), result(9, "p.User.open()", "p.Api.Handle")}},
+    {"RegressionPrivateMemberTypeHidesInherited",
+     {{"p/Outer.java",
+       "package p;\n"
+       "\n"
+       "import java.util.WeakHashMap;\n"
+       "\n"
+       "class Outer {\n"
+       "  static class Entry {\n"
+       "    void own() {}\n"
+       "  }\n"
+       "\n"
+       "  static class Map2 extends WeakHashMap<String, Entry> {\n"
+       "    void f(Entry e) {\n"
+       "      e.own();\n"
+       "      get(\"k\").own();\n"
+       "    }\n"
+       "  }\n"
+       "}\n"}},
+     {{12, "param e"}, {12, "p.Outer.Entry.own()"}, {13, "java.util.WeakHashMap.get(java.lang.Object)"},
+      {13, "p.Outer.Entry.own()"}},
+     {result(12, "param e", "p.Outer.Entry"),
+      result(13, "java.util.WeakHashMap.get(java.lang.Object)", "p.Outer.Entry")}},
+    {"RegressionMemberTypesNotInScopeInSupertypes",
+     {{"p/Items.java",
+       "package p;\n"
+       "\n"
+       "import java.util.ArrayList;\n"
+       "\n"
+       "class Item {\n"
+       "  void top() {}\n"
+       "}\n"
+       "\n"
+       "interface Source<T> {\n"
+       "  default T first() { return null; }\n"
+       "}\n"
+       "\n"
+       "class Items extends ArrayList<Item> implements Source<Item> {\n"
+       "  static class Item {\n"
+       "    void mine() {}\n"
+       "  }\n"
+       "\n"
+       "  void run(Item mine) {\n"
+       "    get(0).top();\n"
+       "    first().top();\n"
+       "    mine.mine();\n"
+       "  }\n"
+       "}\n"
+       "\n"
+       "class Tree<T> {\n"
+       "  T root;\n"
+       "\n"
+       "  static class Item {}\n"
+       "}\n"
+       "\n"
+       "class Forest extends Tree<Item> {\n"
+       "  void run() {\n"
+       "    root.top();\n"
+       "  }\n"
+       "}\n"}},
+     {{19, "java.util.ArrayList.get(int)"}, {19, "p.Item.top()"}, {20, "p.Source.first()"}, {20, "p.Item.top()"},
+      {21, "param mine"}, {21, "p.Items.Item.mine()"}, {33, "field p.Tree.root"}, {33, "p.Item.top()"}},
+     {result(19, "java.util.ArrayList.get(int)", "p.Item"), result(20, "p.Source.first()", "p.Item"),
+      result(21, "param mine", "p.Items.Item"), result(33, "field p.Tree.root", "p.Item")}},
+    {"RegressionImportsOfMemberTypes",
+     {{"p/Imports.java",
+       "package p;\n"
+       "\n"
+       "import static java.util.NavigableMap.*;\n"
+       "import static q.Outer.Nested;\n"
+       "import static q.Shapes.*;\n"
+       "import q.Outer.Nested.*;\n"
+       "\n"
+       "class Imports {\n"
+       "  int run(Entry<String, Integer> e, Corner c) {\n"
+       "    new Nested().hello();\n"
+       "    new Deep().deep();\n"
+       "    c.corner();\n"
+       "    return e.getValue().intValue();\n"
+       "  }\n"
+       "}\n"},
+      {"q/Outer.java",
+       "package q;\n"
+       "\n"
+       "public class Outer {\n"
+       "  public static class Nested {\n"
+       "    public void hello() {}\n"
+       "\n"
+       "    public static class Deep {\n"
+       "      public void deep() {}\n"
+       "    }\n"
+       "  }\n"
+       "}\n"},
+      {"q/Shapes.java",
+       "package q;\n"
+       "\n"
+       "public interface Shapes extends Base {}\n"},
+      {"q/Base.java",
+       "package q;\n"
+       "\n"
+       "public interface Base {\n"
+       "  class Corner {\n"
+       "    public void corner() {}\n"
+       "  }\n"
+       "}\n"}},
+     {{10, "q.Outer.Nested.<init>()"}, {10, "q.Outer.Nested.hello()"}, {11, "q.Outer.Nested.Deep.<init>()"},
+      {11, "q.Outer.Nested.Deep.deep()"}, {12, "param c"}, {12, "q.Base.Corner.corner()"}, {13, "param e"},
+      {13, "java.util.Map.Entry.getValue()"}, {13, "java.lang.Integer.intValue()"}},
+     {result(12, "param c", "q.Base.Corner"), result(13, "param e", "java.util.Map.Entry")}},
+    {"RegressionClassMethodBeforeInterfaceMethod",
+     {{"p/Sym.java",
+       "package p;\n"
+       "\n"
+       "import javax.lang.model.element.Element;\n"
+       "import javax.lang.model.type.TypeMirror;\n"
+       "\n"
+       "abstract class Ty implements TypeMirror {\n"
+       "  boolean onlyTy() { return true; }\n"
+       "}\n"
+       "\n"
+       "abstract class Sym implements Element {\n"
+       "  public Ty asType() { return null; }\n"
+       "\n"
+       "  boolean self() { return asType().onlyTy(); }\n"
+       "}\n"
+       "\n"
+       "abstract class ClassSym extends Sym {}\n"
+       "\n"
+       "class UseSym {\n"
+       "  boolean run(Sym sym, ClassSym cs) {\n"
+       "    sym.asType().onlyTy();\n"
+       "    return cs.asType().onlyTy();\n"
+       "  }\n"
+       "}\n"}},
+     {{13, "p.Sym.asType()"}, {13, "p.Ty.onlyTy()"}, {20, "param sym"}, {20, "p.Sym.asType()"}, {20, "p.Ty.onlyTy()"},
+      {21, "param cs"}, {21, "p.Sym.asType()"}, {21, "p.Ty.onlyTy()"}},
+     {result(13, "p.Sym.asType()", "p.Ty"), result(20, "p.Sym.asType()", "p.Ty"),
+      result(21, "p.Sym.asType()", "p.Ty")}},
+    {"RegressionQualifiedInnerCreation",
+     {{"p/Out.java",
+       "package p;\n"
+       "\n"
+       "class Out {\n"
+       "  class Inner {\n"
+       "    int size() { return 0; }\n"
+       "    void show() {}\n"
+       "  }\n"
+       "\n"
+       "  static void run(Out o) {\n"
+       "    o.new Inner().show();\n"
+       "    Inner anon = o.new Inner() {\n"
+       "      void show() {\n"
+       "        super.show();\n"
+       "      }\n"
+       "    };\n"
+       "    anon.show();\n"
+       "  }\n"
+       "}\n"}},
+     {{10, "param o"}, {10, "p.Out.Inner.<init>()"}, {10, "p.Out.Inner.show()"}, {11, "param o"},
+      {13, "p.Out.Inner.show()"}, {16, "local anon"}, {16, "p.Out.Inner.show()"}},
+     {result(10, "p.Out.Inner.<init>()", "p.Out.Inner")}},
+    {"RegressionSuperCallInGenericAnonymousBase",
+     {{"p/Added.java",
+       "package p;\n"
+       "\n"
+       "import java.util.ArrayList;\n"
+       "import java.util.List;\n"
+       "\n"
+       "class Added {\n"
+       "  List<String> make() {\n"
+       "    return new ArrayList<String>() {\n"
+       "      public boolean add(String s) {\n"
+       "        return super.add(s.trim());\n"
+       "      }\n"
+       "    };\n"
+       "  }\n"
+       "}\n"}},
+     {{10, "java.util.ArrayList.add(java.lang.Object)"}, {10, "param s"}, {10, "java.lang.String.trim()"}},
+     {result(10, "java.util.ArrayList.add(java.lang.Object)", "boolean"),
+      argument(10, "java.util.ArrayList.add(java.lang.Object)", 0, "java.lang.String")}},
+    {"RegressionExplicitMethodTypeArguments",
+     {{"p/Explicit.java",
+       "package p;\n"
+       "\n"
+       "import java.util.Arrays;\n"
+       "import java.util.Collections;\n"
+       "import java.util.Map;\n"
+       "\n"
+       "class Explicit {\n"
+       "  void run() {\n"
+       "    Collections.<String>emptyList().get(0).isEmpty();\n"
+       "    Arrays.<CharSequence>asList(\"a\").get(0).length();\n"
+       "    Map.<String, Integer>of().get(\"a\").intValue();\n"
+       "  }\n"
+       "}\n"}},
+     {{9, "java.util.Collections.emptyList()"}, {9, "java.util.List.get(int)"}, {9, "java.lang.String.isEmpty()"},
+      {10, "java.util.Arrays.asList(java.lang.Object[])"}, {10, "java.util.List.get(int)"},
+      {10, "java.lang.CharSequence.length()"}, {11, "java.util.Map.of()"}, {11, "java.util.Map.get(java.lang.Object)"},
+      {11, "java.lang.Integer.intValue()"}},
+     {result(9, "java.util.List.get(int)", "java.lang.String"),
+      result(10, "java.util.List.get(int)", "java.lang.CharSequence"),
+      result(11, "java.util.Map.get(java.lang.Object)", "java.lang.Integer")}},
+    {"RegressionBlockLambdaShapes",
+     {{"p/Submit.java",
+       "package p;\n"
+       "\n"
+       "import java.util.concurrent.ExecutorService;\n"
+       "\n"
+       "class Submit {\n"
+       "  void helper() {}\n"
+       "\n"
+       "  void run(ExecutorService ex) {\n"
+       "    ex.submit(() -> {\n"
+       "      helper();\n"
+       "    });\n"
+       "    ex.submit(() -> {\n"
+       "      return 1;\n"
+       "    });\n"
+       "    ex.submit(() -> {\n"
+       "      throw new IllegalStateException();\n"
+       "    });\n"
+       "  }\n"
+       "}\n"}},
+     {{9, "java.util.concurrent.ExecutorService.submit(java.lang.Runnable)"}, {9, "param ex"},
+      {10, "p.Submit.helper()"}, {12, "java.util.concurrent.ExecutorService.submit(java.util.concurrent.Callable)"},
+      {15, "java.util.concurrent.ExecutorService.submit(java.util.concurrent.Callable)"},
+      {16, "java.lang.IllegalStateException.<init>()"}},
+     {}},
+    {"RegressionEnumCaseLabelsAndConstantBodies",
+     {{"p/Level.java",
+       "package p;\n"
+       "\n"
+       "enum Level {\n"
+       "  LOW {\n"
+       "    int weight() { return base() + 1; }\n"
+       "  },\n"
+       "  HIGH {\n"
+       "    int weight() { return base() * ordinal() + LOW.weight(); }\n"
+       "  };\n"
+       "\n"
+       "  int base() { return 1; }\n"
+       "\n"
+       "  abstract int weight();\n"
+       "}\n"
+       "\n"
+       "class UseLevel {\n"
+       "  int run(Level l) {\n"
+       "    switch (l) {\n"
+       "      case LOW:\n"
+       "        return l.weight();\n"
+       "      case HIGH:\n"
+       "        break;\n"
+       "    }\n"
+       "    return switch (l) {\n"
+       "      case LOW -> 1;\n"
+       "      case HIGH -> l.base();\n"
+       "    };\n"
+       "  }\n"
+       "}\n"}},
+     {{5, "p.Level.base()"}, {8, "p.Level.base()"}, {8, "java.lang.Enum.ordinal()"}, {8, "field p.Level.LOW"},
+      {8, "p.Level.weight()"}, {19, "field p.Level.LOW"}, {20, "param l"}, {20, "p.Level.weight()"},
+      {21, "field p.Level.HIGH"}, {25, "field p.Level.LOW"}, {26, "field p.Level.HIGH"}, {26, "p.Level.base()"}},
+     {}},
+    {"RegressionGenericStreamChains",
+     {{"p/Streams.java",
+       "package p;\n"
+       "\n"
+       "import java.util.List;\n"
+       "import java.util.Optional;\n"
+       "import java.util.stream.Collectors;\n"
+       "\n"
+       "class Streams {\n"
+       "  int run(List<String> list, String x) {\n"
+       "    int a = list.stream().filter(s -> !s.isEmpty()).map(String::length)"
+       ".collect(Collectors.toList()).get(0).intValue();\n"
+       "    Optional.ofNullable(x).map(String::trim).orElse(\"\").length();\n"
+       "    return a;\n"
+       "  }\n"
+       "}\n"}},
+     {{9, "param list"}, {9, "java.util.Collection.stream()"},
+      {9, "java.util.stream.Stream.filter(java.util.function.Predicate)"}, {9, "java.lang.String.isEmpty()"},
+      {9, "java.util.stream.Stream.map(java.util.function.Function)"}, {9, "java.lang.String.length()"},
+      {9, "java.util.stream.Stream.collect(java.util.stream.Collector)"}, {9, "java.util.stream.Collectors.toList()"},
+      {9, "java.util.List.get(int)"}, {9, "java.lang.Integer.intValue()"},
+      {10, "java.util.Optional.ofNullable(java.lang.Object)"}, {10, "param x"},
+      {10, "java.util.Optional.map(java.util.function.Function)"}, {10, "java.lang.String.trim()"},
+      {10, "java.util.Optional.orElse(java.lang.Object)"}, {10, "java.lang.String.length()"}},
+     {result(9, "java.util.stream.Stream.collect(java.util.stream.Collector)", "java.util.List"),
+      result(9, "java.util.List.get(int)", "java.lang.Integer"),
+      result(10, "java.util.Optional.orElse(java.lang.Object)", "java.lang.String")}},
+    {"RegressionCollectorsToMapLambdas",
+     {{"p/ToMap.java",
+       "package p;\n"
+       "\n"
+       "import java.util.List;\n"
+       "import java.util.Map;\n"
+       "import java.util.stream.Collectors;\n"
+       "\n"
+       "class ToMap {\n"
+       "  int run(List<String> list) {\n"
+       "    Map<String, Integer> m = list.stream().collect(Collectors.toMap(k -> k, v -> v.length()));\n"
+       "    return m.get(\"a\").intValue();\n"
+       "  }\n"
+       "}\n"}},
+     {{9, "java.util.Collection.stream()"}, {9, "java.util.stream.Stream.collect(java.util.stream.Collector)"},
+      {9, "java.util.stream.Collectors.toMap(java.util.function.Function,java.util.function.Function)"},
+      {9, "java.lang.String.length()"}, {10, "local m"}, {10, "java.util.Map.get(java.lang.Object)"},
+      {10, "java.lang.Integer.intValue()"}},
+     {initializer(9, "m", "java.util.Map"), result(10, "java.util.Map.get(java.lang.Object)", "java.lang.Integer")}},
   };
   return all;
 }

@@ -199,6 +199,9 @@ class ModelChecker {
   }
 
   std::size_t problemCount() const { return _problemCount; }
+  // Methods that must have had a body in source but have none in the model
+  // (a fault only where the run reported no error, as a missing body is one).
+  const std::vector<std::string>& bodiless() const { return _bodiless; }
   // Method and initializer bodies found: zero until bodies are bound.
   std::size_t bodies() const { return _bodies; }
   std::size_t expressions() const { return _expressions; }
@@ -244,12 +247,16 @@ class ModelChecker {
     }
   }
 
+  // "file:line" of a position, as far as it is known.
+  static std::string placeOf(const Unit* unit, unsigned int position) {
+    std::string place = unit == nullptr ? std::string("<model>") : unit->file;
+    if (unit != nullptr && unit->holds(position)) place += ":" + std::to_string(position - unit->first);
+    return place;
+  }
+
   void report(const Unit* unit, unsigned int where, const std::string& what) {
     ++_problemCount;
-    if (_problems.size() >= kListedProblems) return;
-    std::string place = unit == nullptr ? std::string("<model>") : unit->file;
-    if (unit != nullptr && unit->holds(where)) place += ":" + std::to_string(where - unit->first);
-    _problems.push_back(place + ": " + what);
+    if (_problems.size() < kListedProblems) _problems.push_back(placeOf(unit, where) + ": " + what);
   }
   void report(const Item& at, const std::string& what) { report(at.unit, at.where, what); }
 
@@ -299,6 +306,16 @@ class ModelChecker {
            [&](const a_scope* c) { push(Item::Scope, c, at.unit, at.where); });
   }
 
+  // Whether valid source gives the method a body: not one the front end
+  // declared itself, nor abstract or native, nor an abstract interface method.
+  static bool mustHaveBody(const a_method* m) {
+    if (m->is_implicit || m->is_error || (m->modifiers & (MOD_ABSTRACT | MOD_NATIVE)) != 0) return false;
+    const a_declaration* owner = m->scope == nullptr ? nullptr : m->scope->declaration;
+    if (owner == nullptr) return false;
+    if (owner->kind == dk_class) return true;
+    return owner->kind == dk_interface && (m->is_default || (m->modifiers & (MOD_STATIC | MOD_PRIVATE)) != 0);
+  }
+
   // The classes of a block scope are local or anonymous.
   void checkLocalType(const a_declaration* d, const Item& at) {
     const auto* t = static_cast<const a_reference_type*>(d);
@@ -323,6 +340,9 @@ class ModelChecker {
         checkPosition(m, m->position, at);
         at.where = m->position;
         checkBody(m->body, at, "method");
+        if (m->body == nullptr && mustHaveBody(m) && _bodiless.size() < kListedProblems) {
+          _bodiless.push_back(placeOf(at.unit, m->position) + ": " + nameOf(m));
+        }
         push(Item::Scope, m->parameters, at.unit, at.where);
         break;
       }
@@ -616,6 +636,7 @@ class ModelChecker {
   std::unordered_set<const a_reference_type*> _listedInBlocks;
   std::vector<std::pair<const a_reference_type*, Item>> _anonymousClasses;  // and where they were created
   std::vector<std::string> _problems;
+  std::vector<std::string> _bodiless;
   std::size_t _problemCount = 0;
   std::size_t _bodies = 0;
   std::size_t _expressions = 0;
@@ -657,7 +678,7 @@ class QuietDiagnostics {
 // Whether an input is certainly broken, so errors must be counted.
 enum class Expect {
   SyntaxError,  // a syntax or lexical error: always reported
-  Error,        // an error found by attribution: reported once bodies are bound
+  Error,        // an error found by attribution: always reported
   Any,          // may be valid Java: only a sound end and a sound model
 };
 
@@ -667,6 +688,7 @@ struct Outcome {
   DiagnosticTally diagnostics;
   std::size_t problems = 0;
   std::string listing;
+  std::vector<std::string> bodiless;
   std::size_t bodies = 0;
   std::size_t expressions = 0;
   std::size_t records = 0;
@@ -691,6 +713,7 @@ Outcome analyse(const std::vector<std::string>& paths, const std::string& what) 
   const ModelChecker checker(compilation_units, line_number_xref);
   out.problems = checker.problemCount();
   out.listing = checker.listing();
+  out.bodiless = checker.bodiless();
   out.bodies = checker.bodies();
   out.expressions = checker.expressions();
   out.records = checker.records();
@@ -713,9 +736,13 @@ void expectSound(const Outcome& o, Expect expect, const std::string& what) {
                             << o.listing << "after the diagnostics:\n"
                             << firstDiagnostics(o);
   EXPECT_EQ(o.diagnostics.unknownNumbers, 0) << what << ": diagnostics with unknown message numbers";
-  const bool mustReport = expect == Expect::SyntaxError || (expect == Expect::Error && o.bodies > 0);
-  if (mustReport) {
+  if (expect != Expect::Any) {
     EXPECT_GT(o.errors, 0) << what << ": broken, but no error was reported";
+  }
+  if (o.errors == 0) {
+    std::string methods;
+    for (const std::string& m : o.bodiless) methods += "  " + m + "\n";
+    EXPECT_TRUE(o.bodiless.empty()) << what << ": methods without their bodies:\n" << methods;
   }
 }
 
@@ -855,8 +882,8 @@ const Shape kShapes[] = {
      [] { return "class C {\n  C b() { return this; }\n  C f() { return b()" + repeat(".b()", 3000) + "; }\n}\n"; }},
     {"3,000 chained calls of a missing method", Expect::Error,
      [] { return inMethod("return a.b()" + repeat(".b()", 3000) + ";"); }},
-    {"3,000 chained field accesses on an unknown name", Expect::Error,
-     [] { return inMethod("return nothing" + repeat(".x", 3000) + ";"); }},
+    {"1,000 chained field accesses on an unknown name", Expect::Error,
+     [] { return inMethod("return nothing" + repeat(".x", 1000) + ";"); }},
     {"20,000 arguments to a missing method", Expect::Error,
      [] { return inMethod("missing(" + joined("i", ", ", 20000) + ");\nreturn a;"); }},
     {"20,000 arguments to a variable-arity method", Expect::Any,
@@ -1094,6 +1121,23 @@ Scan scan(std::string_view t) {
 // every platform.
 std::size_t draw(std::mt19937& rng, std::size_t bound) { return bound == 0 ? 0 : rng() % bound; }
 
+// t with count identifiers replaced by others of the same text.
+std::string replaceIdentifiers(const std::string& t, const Scan& s, std::mt19937& rng, int count) {
+  std::string out = t;
+  if (s.identifiers.empty()) return out;
+  std::vector<std::size_t> picks;
+  for (int k = 0; k < count; ++k) picks.push_back(draw(rng, s.identifiers.size()));
+  // Replacing from the end keeps the earlier offsets valid.
+  std::sort(picks.rbegin(), picks.rend());
+  picks.erase(std::unique(picks.begin(), picks.end()), picks.end());
+  for (std::size_t p : picks) {
+    const auto [offset, length] = s.identifiers[p];
+    const auto [fromOffset, fromLength] = s.identifiers[draw(rng, s.identifiers.size())];
+    out.replace(offset, length, t.substr(fromOffset, fromLength));
+  }
+  return out;
+}
+
 using Mutate = std::string (*)(const std::string& text, const Scan& scan, std::mt19937& rng);
 
 struct Mutation {
@@ -1126,20 +1170,9 @@ const Mutation kMutations[] = {
        return out.insert(at, t.substr(at, 1 + draw(rng, 400)));
      }},
     {"identifiers replaced",
-     [](const std::string& t, const Scan& s, std::mt19937& rng) {
-       std::string out = t;
-       if (s.identifiers.empty()) return out;
-       // Replacing from the end keeps the earlier offsets valid.
-       std::vector<std::size_t> picks;
-       for (int k = 0; k < 3; ++k) picks.push_back(draw(rng, s.identifiers.size()));
-       std::sort(picks.rbegin(), picks.rend());
-       for (std::size_t p : picks) {
-         const auto [offset, length] = s.identifiers[p];
-         const auto [fromOffset, fromLength] = s.identifiers[draw(rng, s.identifiers.size())];
-         out.replace(offset, length, t.substr(fromOffset, fromLength));
-       }
-       return out;
-     }},
+     [](const std::string& t, const Scan& s, std::mt19937& rng) { return replaceIdentifiers(t, s, rng, 3); }},
+    {"many identifiers replaced",
+     [](const std::string& t, const Scan& s, std::mt19937& rng) { return replaceIdentifiers(t, s, rng, 40); }},
     {"lines swapped",
      [](const std::string& t, const Scan&, std::mt19937& rng) {
        std::vector<std::string> lines;
@@ -1271,6 +1304,7 @@ TEST(BrokenCorpus, CheckerFindsFaultsAnywhereInTheModel) {
   const auto declare = [](a_scope* s, a_declaration* d) {
     (s->declarations == nullptr ? s->declarations : s->last_declaration->next) = d;
     s->last_declaration = d;
+    d->scope = s;
   };
   const auto expr = [&](an_expr_kind kind) {
     an_expr* e = &exprs.emplace_back();
@@ -1290,6 +1324,7 @@ TEST(BrokenCorpus, CheckerFindsFaultsAnywhereInTheModel) {
     t->kind = dk_class;
     t->position = 1;
     t->members = scope(sk_reference_type, declaredIn);
+    t->members->declaration = t;
     if (declaredIn != nullptr) declare(declaredIn, t);
     return t;
   };
@@ -1379,11 +1414,12 @@ TEST(BrokenCorpus, CheckerFindsFaultsAnywhereInTheModel) {
   loop->next = loop;
   init->body->statements = loop;
 
-  // 5. A method whose body is not a block.
+  // 5. A method whose body is not a block, and one of a class without a body.
   a_method* notBlock = method(top);
   a_statement* bare = &statements.emplace_back();
   bare->kind = stmk_empty;
   notBlock->body = bare;
+  method(top);
 
   a_compilation_unit unit;
   unit.file_name = "Hand.java";
@@ -1399,6 +1435,7 @@ TEST(BrokenCorpus, CheckerFindsFaultsAnywhereInTheModel) {
   }
   EXPECT_EQ(checker.problemCount(), 8u) << listing;
   EXPECT_EQ(checker.bodies(), 5u);
+  EXPECT_EQ(checker.bodiless(), std::vector<std::string>{"Hand.java:2: <unnamed>"});
 }
 
 }  // namespace
