@@ -78,6 +78,9 @@ void Attributor::attributeType(a_reference_type* type, const ast::TypeDecl& decl
   env.outer = outer;
   _types.ensureMembers(type);
   checkMembersUnique(type, file);
+  for (const ast::TypeParameter* p : decl.typeParameters) {
+    for (const ast::TypeNode* bound : p->bounds) _resolver.reportUnknownTypes(bound, type->members, file, true);
+  }
 
   // Fields in declaration order, skipping enum constants and record components.
   std::vector<a_variable*> fields;
@@ -135,6 +138,11 @@ void Attributor::attributeType(a_reference_type* type, const ast::TypeDecl& decl
 }
 
 void Attributor::attributeMethod(a_method* method, const ast::MethodDecl& decl, Env& classEnv) {
+  for (const ast::TypeParameter* p : decl.typeParameters) {
+    for (const ast::TypeNode* bound : p->bounds) {
+      _resolver.reportUnknownTypes(bound, method->parameters, *classEnv.file, true);
+    }
+  }
   if (decl.body == nullptr) return;
   Env env = classEnv;
   env.method = method;
@@ -353,6 +361,20 @@ void Attributor::checkUnitTypesUnique(const BoundUnit& unit) {
   }
 }
 
+// Whether a type has a static member (field, method or member type) of that name.
+bool Attributor::hasStaticMember(a_declaration* type, std::u16string_view name) {
+  if (type->kind != dk_class && type->kind != dk_interface) return false;
+  auto* t = static_cast<a_reference_type*>(type);
+  a_reference_type* declaring = nullptr;
+  if (a_variable* v = findFieldIn(t, name, &declaring, 0); v != nullptr && (v->modifiers & MOD_STATIC) != 0) return true;
+  std::vector<Candidate> methods;
+  collectMethods(t, name, methods, 0);
+  for (const Candidate& c : methods) {
+    if ((c.method->modifiers & MOD_STATIC) != 0) return true;
+  }
+  return _resolver.memberType(t, name) != nullptr;
+}
+
 // ---- imports --------------------------------------------------------------------------
 
 void Attributor::resolveImports(a_compilation_unit* unit) {
@@ -368,6 +390,10 @@ void Attributor::resolveImports(a_compilation_unit* unit) {
     std::vector<std::u16string_view> parts = splitDots(written);
     if (i->is_static && !i->on_demand && parts.size() > 1) parts.pop_back();
     a_declaration* imported = _resolver.findQualified(parts);
+    if (imported != nullptr && i->is_static && !i->on_demand && !hasStaticMember(imported, splitDots(written).back())) {
+      // import static T.m names a static field, method or member type of T.
+      imported = nullptr;
+    }
     if (imported == nullptr && i->on_demand && !i->is_static) {
       // A package: known when the class path or the sources have classes in it.
       std::string slashed = toUtf8(written);

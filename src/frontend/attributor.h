@@ -87,6 +87,7 @@ class Attributor {
   void checkLocalUnique(ast::Name name, Env& env);
   void checkMembersUnique(a_reference_type* type, const SourceFile& file);
   void checkUnitTypesUnique(const BoundUnit& unit);
+  bool hasStaticMember(a_declaration* type, std::u16string_view name);
   std::uint32_t offsetOfName(const SourceFile& file, const a_declaration* d) const;
   a_statement* forStatement(const ast::For& f, Env& env);
   a_statement* forEach(const ast::ForEach& f, Env& env);
@@ -142,6 +143,8 @@ class Attributor {
   a_type_reference* referenceTo(const JType* t, unsigned int position, const ast::TypeNode* written, const Env& env);
   std::u16string_view text(ast::Name n, const Env& env) const;
   a_reference_type* enclosingClassNamed(const ast::ClassType* qualifier, Env& env);
+  void reportUnknownQualified(const Qualifier& q, const ast::Node& at, Env& env);
+  static std::u16string displayName(const a_reference_type* type);
 
   // ---- calls (attributor_call.cc)
   Typed methodCall(const ast::MethodCall& call, Env& env, const JType* target);
@@ -150,6 +153,7 @@ class Attributor {
                         std::span<ast::Expr* const> arguments, const ast::Node& at, Env& env, const JType* target,
                         bool diamond);
   void attributeArguments(std::span<ast::Expr* const> arguments, CallSite& site, Env& env);
+  std::vector<std::size_t> referenceArities(const ast::MethodReference& m, Env& env);
   void collectMethods(a_reference_type* type, std::u16string_view name, std::vector<Candidate>& out, int depth);
   void collectMethodsUncached(a_reference_type* type, std::u16string_view name, std::vector<Candidate>& out,
                               int depth);
@@ -198,6 +202,7 @@ class Attributor {
   std::unordered_map<std::u16string, a_variable*> _errorVariables;
   std::unordered_map<std::u16string, a_method*> _errorMethods;
   std::unordered_map<const an_expr*, const JType*> _lambdaResults;
+  std::unordered_map<const an_expr*, const JType*> _referenceReceivers;  // Type::m with an unbound receiver
   std::unordered_set<const a_variable*> _patternVariables;
   std::unordered_map<const a_reference_type*, a_method*> _anonymousBaseConstructors;
   NameCache<std::pair<a_variable*, a_reference_type*>> _fieldsNamed{_builder.arena()};  // they may be declared again in a block

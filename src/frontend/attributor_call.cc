@@ -233,6 +233,62 @@ bool hasFunctionalArguments(const ast::Expr* e) {
 
 }  // namespace
 
+// The function arities a method reference can fit, found without
+// attributing it: its qualifier must be a type, a variable or this.
+std::vector<std::size_t> Attributor::referenceArities(const ast::MethodReference& m, Env& env) {
+  const JType* qualifier = nullptr;
+  bool isType = false;
+  if (m.typeTarget != nullptr) {
+    qualifier = _types.fromSyntax(m.typeTarget, TypeContext{env.scope, env.file});
+    isType = true;
+  } else if (const auto* n = m.target != nullptr ? m.target->as<ast::NameExpr>() : nullptr) {
+    const JType* receiver = nullptr;
+    bool isField = false;
+    if (a_variable* v = findVariable(text(n->name, env), env, &receiver, &isField)) {
+      qualifier = isField ? _types.memberType(receiver, static_cast<a_reference_type*>(v->scope->declaration),
+                                              _types.variableType(v))
+                          : localVariableType(v);
+    } else {
+      const TypeNameLookup t = _resolver.lookupSimple(text(n->name, env), env.scope);
+      if (t.type != nullptr) qualifier = _factory.classType(t.type);
+      isType = true;
+    }
+  } else if (m.target != nullptr && m.target->as<ast::This>() != nullptr && m.target->as<ast::This>()->qualifier == nullptr) {
+    qualifier = env.type != nullptr ? _types.thisType(env.type) : nullptr;
+  }
+  std::vector<std::size_t> out;
+  if (qualifier == nullptr || qualifier->isError()) return out;
+  auto add = [&out](std::size_t n) {
+    if (std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
+  };
+  if (m.isConstructor) {
+    if (qualifier->kind == JKind::Array) {
+      add(1);
+      return out;
+    }
+    if (qualifier->kind != JKind::Class) return out;
+    std::vector<Candidate> ctors;
+    collectConstructors(qualifier->declaration, ctors);
+    for (const Candidate& c : ctors) {
+      if (c.method->is_varargs) return {};
+      add(parametersOf(c.method).size());
+    }
+    return out;
+  }
+  std::vector<Candidate> methods;
+  a_reference_type* cls = qualifier->kind == JKind::Array ? _types.erasure(qualifier)->declaration
+                                                          : _types.erasedClass(qualifier);
+  collectMethods(cls, text(m.name, env), methods, 0);
+  for (const Candidate& c : methods) {
+    if (c.method->is_varargs) return {};
+    const std::size_t k = parametersOf(c.method).size();
+    const bool isStatic = (c.method->modifiers & MOD_STATIC) != 0;
+    // Type::instanceMethod takes the receiver as its first parameter.
+    add(isType && !isStatic ? k + 1 : k);
+  }
+  return out;
+}
+
 void Attributor::attributeArguments(std::span<ast::Expr* const> arguments, CallSite& site, Env& env) {
   for (const ast::Expr* a : arguments) {
     CallArgument arg;
@@ -242,6 +298,7 @@ void Attributor::attributeArguments(std::span<ast::Expr* const> arguments, CallS
       arg.lambdaArity = static_cast<int>(l->parameters.size());
     } else if (inner != nullptr && inner->as<ast::MethodReference>() != nullptr) {
       arg.isMethodReference = true;
+      arg.referenceArities = referenceArities(*inner->as<ast::MethodReference>(), env);
     } else if (hasFunctionalArguments(inner)) {
       arg.isPolyCall = true;
     } else {
@@ -315,6 +372,12 @@ bool Attributor::isApplicable(Candidate& c, CallSite& site, int phase) {
       }
       a_method* fn = fi->kind == JKind::Class ? _types.functionalMethod(fi->declaration) : nullptr;
       if (fn == nullptr) return false;
+      if (a.isMethodReference && !a.referenceArities.empty()) {
+        const std::size_t arity = parametersOf(fn).size();
+        if (std::find(a.referenceArities.begin(), a.referenceArities.end(), arity) == a.referenceArities.end()) {
+          return false;
+        }
+      }
       if (a.lambdaArity >= 0) {
         if (parametersOf(fn).size() != static_cast<std::size_t>(a.lambdaArity)) return false;
         // A lambda that returns a value needs a function with a result, one
@@ -633,6 +696,15 @@ const JType* Attributor::completeCall(Candidate& c, CallSite& site, Env& env, co
     (void)inner;
     auto it = _lambdaResults.find(core);
     if (it != _lambdaResults.end() && it->second != nullptr) unify(fnResult, it->second, bindings, open, 0);
+    // Type::method with the receiver as first parameter tells that
+    // parameter's type (Comparator.comparing(P::name) is over P).
+    auto receiver = _referenceReceivers.find(core);
+    if (receiver != _referenceReceivers.end()) {
+      std::vector<const JType*> parameters;
+      if (functionType(formal(i), &parameters, nullptr) != nullptr && !parameters.empty()) {
+        unify(parameters.front(), receiver->second, bindings, open, 0);
+      }
+    }
   }
   return _factory.substitute(c.result, bindings);
 }
@@ -665,6 +737,8 @@ a_declaration* Attributor::unresolvedCall(std::u16string_view name, const std::v
 // Whether the arguments are known well enough to be sure that c does not
 // fit: no generics, lambdas or unknown types on either side.
 bool Attributor::clearlyInapplicable(const Candidate& c, const CallSite& site) {
+  const std::size_t n = site.arguments.size();
+  if (c.method->is_varargs ? n + 1 < c.formals.size() : n != c.formals.size()) return true;
   for (std::size_t i = 0; i < site.arguments.size(); ++i) {
     const CallArgument& a = site.arguments[i];
     const JType* f = formalFor(c.formals, i, c.method->is_varargs && c.formals.size() != site.arguments.size());
@@ -716,6 +790,9 @@ Attributor::Typed Attributor::methodCall(const ast::MethodCall& call, Env& env, 
       }
     }
   } else if (const auto* sup = call.target->as<ast::Super>()) {
+    if (env.isStatic && sup->qualifier == nullptr) {
+      report(env, sup->offset, MessageId::ThisInStaticContext, {FillIn{'t', u"super"}});
+    }
     a_reference_type* cls = env.type;
     const JType* receiver = nullptr;
     if (sup->qualifier != nullptr) {
@@ -740,7 +817,7 @@ Attributor::Typed Attributor::methodCall(const ast::MethodCall& call, Env& env, 
       site.receiver = q.value.type;
       e->object = q.value.expr;
     } else {
-      report(env, call.target->offset, MessageId::SymbolNotFound, {FillIn{'n', q.package}});
+      reportUnknownQualified(q, *call.target, env);
       receiverKnown = false;
     }
     const JType* r = site.receiver;
@@ -752,6 +829,10 @@ Attributor::Typed Attributor::methodCall(const ast::MethodCall& call, Env& env, 
       collectMethods(_types.erasure(r)->declaration, name, candidates, 0);
     } else if (!r->isPrimitive()) {
       collectMethods(_types.erasedClass(r), name, candidates, 0);
+    } else {
+      const std::string t = typeText(r);
+      report(env, call.name.offset, MessageId::PrimitiveHasNoMembers, {FillIn{'s', std::u16string(t.begin(), t.end())}});
+      receiverKnown = false;
     }
   }
   for (const ast::TypeNode* t : call.typeArguments) site.typeArguments.push_back(typeOf(t, env));
@@ -777,6 +858,10 @@ Attributor::Typed Attributor::methodCall(const ast::MethodCall& call, Env& env, 
   if (chosen != nullptr) {
     type = completeCall(candidates.front(), site, env, target);
     e->method = chosen;
+    if (call.target == nullptr && env.isStatic && (chosen->modifiers & MOD_STATIC) == 0 && site.receiver != nullptr &&
+        site.receiver->kind == JKind::Class && site.receiver->declaration == env.type) {
+      report(env, call.name.offset, MessageId::NonStaticReference, {FillIn{'n', std::u16string(name)}});
+    }
     if (name == u"getClass" && site.arguments.empty() && site.receiver != nullptr) {
       // Object.getClass() is typed Class<? extends |T|>.
       const JType* bound = _types.fromModel(_types.erasure(site.receiver));
@@ -798,7 +883,7 @@ Attributor::Typed Attributor::methodCall(const ast::MethodCall& call, Env& env, 
     } else if (receiverKnown) {
       const a_reference_type* in = site.receiver != nullptr ? _types.erasedClass(site.receiver) : env.type;
       report(env, call.name.offset, MessageId::MethodNotFound,
-             {FillIn{'n', std::u16string(name)}, FillIn{'n', std::u16string(nameOf(in))}});
+             {FillIn{'n', std::u16string(name)}, FillIn{'n', displayName(in)}});
     }
   }
   e->arguments = linkArguments(site);
@@ -847,7 +932,7 @@ Attributor::Typed Attributor::newClass(const ast::NewClass& n, Env& env, const J
     return finish(e, type);
   }
   if (anonymous != nullptr) {
-    if (anonymous->superclass == nullptr || anonymous->superclass->reference_type == nullptr) {
+    if (n.outer != nullptr || anonymous->superclass == nullptr || anonymous->superclass->reference_type == nullptr) {
       // The base of outer.new Inner() { ... }, known only now.
       auto* base = _builder.arena().make<a_class_reference>();
       base->reference_type = type->declaration;
@@ -903,7 +988,9 @@ Attributor::Typed Attributor::constructorCall(an_expr* e, a_reference_type* cls,
   collectConstructors(cls, candidates);
   attributeArguments(arguments, site, env);
   a_method* chosen = candidates.empty() ? nullptr : selectMethod(candidates, site, env);
-  if (chosen == nullptr && candidates.size() == 1) chosen = candidates.front().method;
+  if (chosen == nullptr && candidates.size() == 1 && !clearlyInapplicable(candidates.front(), site)) {
+    chosen = candidates.front().method;
+  }
   const JType* type = site.receiver;
   if (chosen != nullptr) {
     Candidate& c = candidates.front();
@@ -922,7 +1009,7 @@ Attributor::Typed Attributor::constructorCall(an_expr* e, a_reference_type* cls,
     }
     if (!candidates.empty() || !site.arguments.empty()) {
       report(env, at.offset, MessageId::ConstructorNotFound,
-             {FillIn{'n', std::u16string(nameOf(cls))}, FillIn{'s', argumentText(site)}});
+             {FillIn{'n', displayName(cls)}, FillIn{'s', argumentText(site)}});
     }
   }
   e->arguments = linkArguments(site);
@@ -1067,6 +1154,7 @@ Attributor::Typed Attributor::methodReference(const ast::MethodReference& m, Env
           if (!_types.isSubtype(receiver, qualifierType)) receiver = qualifierType;
           std::vector<const JType*> rest(parameters.begin() + 1, parameters.end());
           chosen = trySite(methods, rest, receiver, false);
+          if (chosen != nullptr) _referenceReceivers[e] = qualifierType;
         }
       } else {
         chosen = trySite(methods, parameters, qualifierType, false);
@@ -1080,7 +1168,7 @@ Attributor::Typed Attributor::methodReference(const ast::MethodReference& m, Env
     }
     if (chosen == nullptr) {
       report(env, m.name.offset, MessageId::MethodNotFound,
-             {FillIn{'n', std::u16string(name)}, FillIn{'n', std::u16string(nameOf(cls))}});
+             {FillIn{'n', std::u16string(name)}, FillIn{'n', displayName(cls)}});
     }
   }
   e->referenced = chosen;

@@ -41,6 +41,9 @@ struct CallArgument {
   const JType* type = nullptr;  // null while pending (lambda, method reference)
   int lambdaArity = -1;         // lambdas: number of parameters
   bool isMethodReference = false;
+  // Method references: the numbers of parameters a function may have for
+  // some method of that name to fit (empty: not known).
+  std::vector<std::size_t> referenceArities;
   // A generic call or diamond creation with lambdas among its arguments:
   // attributed once the method is chosen, with its parameter as target.
   bool isPolyCall = false;

@@ -18,24 +18,25 @@ std::u16string_view nameOf(const a_declaration* d) {
 
 }  // namespace
 
+// A class as messages name it: its qualified name, with '.' for nesting
+// ("p.Outer.Inner", "p.Outer.1" for an anonymous class).
+std::u16string Attributor::displayName(const a_reference_type* type) {
+  std::u16string out;
+  if (type == nullptr) return out;
+  if (type->binary_name == nullptr) return std::u16string(nameOf(type));
+  for (const char* c = type->binary_name; *c != 0; ++c) {
+    out += *c == '/' || *c == '$' ? u'.' : static_cast<char16_t>(static_cast<unsigned char>(*c));
+  }
+  return out;
+}
+
 std::u16string_view Attributor::text(ast::Name n, const Env& env) const {
   return env.file == nullptr ? std::u16string_view() : n.in(env.file->text());
 }
 
 const JType* Attributor::typeOf(const ast::TypeNode* type, Env& env) {
   const JType* t = _types.fromSyntax(type, TypeContext{env.scope, env.file});
-  if (t->isError() && type != nullptr) {
-    const ast::TypeNode* leaf = type;
-    while (const auto* a = leaf->as<ast::ArrayType>()) leaf = a->element;
-    if (const auto* c = leaf != nullptr ? leaf->as<ast::ClassType>() : nullptr) {
-      std::u16string written;
-      for (const ast::TypeSegment& s : c->segments) {
-        if (!written.empty()) written += u'.';
-        written += text(s.name, env);
-      }
-      report(env, c->offset, MessageId::TypeNotFound, {FillIn{'n', written}});
-    }
-  }
+  if (type != nullptr && env.file != nullptr) _resolver.reportUnknownTypes(type, env.scope, *env.file, true);
   return t;
 }
 
@@ -273,7 +274,7 @@ Attributor::Qualifier Attributor::qualifier(const ast::Expr* e, Env& env) {
         return q;
       }
       report(env, f->name.offset, MessageId::FieldNotFound,
-             {FillIn{'n', std::u16string(name)}, FillIn{'n', std::u16string(nameOf(owner))}});
+             {FillIn{'n', std::u16string(name)}, FillIn{'n', displayName(owner)}});
       q.kind = Qualifier::Kind::Expression;
       q.value = variableUse(errorVariable(name), nullptr, nullptr, nullptr, *e, env);
       return q;
@@ -283,9 +284,12 @@ Attributor::Qualifier Attributor::qualifier(const ast::Expr* e, Env& env) {
     const JType* type = target.value.type;
     a_variable* v = findField(type, name, &declaring);
     if (v == nullptr) {
-      if (type != nullptr && !type->isError()) {
+      if (type != nullptr && type->isPrimitive()) {
+        const std::string t = typeText(type);
+        report(env, f->name.offset, MessageId::PrimitiveHasNoMembers, {FillIn{'s', std::u16string(t.begin(), t.end())}});
+      } else if (type != nullptr && !type->isError()) {
         report(env, f->name.offset, MessageId::FieldNotFound,
-               {FillIn{'n', std::u16string(name)}, FillIn{'n', std::u16string(nameOf(_types.erasedClass(type)))}});
+               {FillIn{'n', std::u16string(name)}, FillIn{'n', displayName(_types.erasedClass(type))}});
       }
       v = errorVariable(name);
     }
@@ -302,7 +306,13 @@ Attributor::Typed Attributor::name(const ast::NameExpr& n, Env& env) {
   const std::u16string_view name = text(n.name, env);
   const JType* receiver = nullptr;
   bool isField = false;
-  if (a_variable* v = findVariable(name, env, &receiver, &isField)) return variableUse(v, nullptr, receiver, nullptr, n, env);
+  if (a_variable* v = findVariable(name, env, &receiver, &isField)) {
+    if (isField && env.isStatic && (v->modifiers & MOD_STATIC) == 0 && receiver != nullptr &&
+        receiver->kind == JKind::Class && receiver->declaration == env.type) {
+      report(env, n.name.offset, MessageId::NonStaticReference, {FillIn{'n', std::u16string(name)}});
+    }
+    return variableUse(v, nullptr, receiver, nullptr, n, env);
+  }
   report(env, n.name.offset, MessageId::SymbolNotFound, {FillIn{'n', std::u16string(name)}});
   return variableUse(errorVariable(name), nullptr, nullptr, nullptr, n, env);
 }
@@ -312,6 +322,9 @@ Attributor::Typed Attributor::fieldAccess(const ast::FieldAccess& f, Env& env) {
   if (f.target != nullptr && f.target->as<ast::Super>() != nullptr) {
     // super.f: a field of the superclass, on this object.
     const auto* sup = f.target->as<ast::Super>();
+    if (env.isStatic && sup->qualifier == nullptr) {
+      report(env, sup->offset, MessageId::ThisInStaticContext, {FillIn{'t', u"super"}});
+    }
     a_reference_type* cls = sup->qualifier != nullptr ? enclosingClassNamed(sup->qualifier, env) : env.type;
     const JType* superType = cls != nullptr ? _types.classGenerics(cls).superclass : nullptr;
     an_expr* object = newExpr(ek_super, *sup, env);
@@ -326,8 +339,29 @@ Attributor::Typed Attributor::fieldAccess(const ast::FieldAccess& f, Env& env) {
   }
   Qualifier q = qualifier(&f, env);
   if (q.kind == Qualifier::Kind::Expression) return q.value;
-  report(env, f.name.offset, MessageId::SymbolNotFound, {FillIn{'n', std::u16string(name)}});
+  reportUnknownQualified(q, f, env);
   return variableUse(errorVariable(name), nullptr, nullptr, nullptr, f, env);
+}
+
+// A dotted name that is neither a variable nor a type: the first part
+// that is not a package is what cannot be found (Other in Other.thing).
+void Attributor::reportUnknownQualified(const Qualifier& q, const ast::Node& at, Env& env) {
+  if (q.kind != Qualifier::Kind::Package) {
+    report(env, at.offset, MessageId::SymbolNotFound, {FillIn{'n', u"?"}});
+    return;
+  }
+  const std::u16string_view dotted = q.package;
+  std::size_t end = dotted.find(u'.');
+  while (end != std::u16string_view::npos) {
+    std::string slashed = toUtf8(dotted.substr(0, end));
+    for (char& c : slashed) c = c == '.' ? '/' : c;
+    if (!_resolver.packageExists(slashed)) break;
+    end = dotted.find(u'.', end + 1);
+  }
+  const std::u16string_view unknown = end == std::u16string_view::npos ? dotted : dotted.substr(0, end);
+  const std::size_t lastDot = unknown.find_last_of(u'.');
+  report(env, at.offset, MessageId::SymbolNotFound,
+         {FillIn{'n', std::u16string(lastDot == std::u16string_view::npos ? unknown : unknown.substr(lastDot + 1))}});
 }
 
 a_reference_type* Attributor::enclosingClassNamed(const ast::ClassType* qualifier, Env& env) {

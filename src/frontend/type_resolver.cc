@@ -66,6 +66,36 @@ a_reference_type* TypeResolver::findQualified(const std::vector<std::u16string_v
   return nullptr;
 }
 
+void TypeResolver::reportUnknownTypes(const ast::TypeNode* type, a_scope* context, const SourceFile& file,
+                                      bool includeTop) {
+  // The nodes of a type form a tree of small size: a work list of them.
+  std::vector<std::pair<const ast::TypeNode*, bool>> work{{type, includeTop}};
+  while (!work.empty() && work.size() < 4096) {
+    auto [t, check] = work.back();
+    work.pop_back();
+    if (t == nullptr) continue;
+    if (const auto* a = t->as<ast::ArrayType>()) {
+      work.emplace_back(a->element, check);
+    } else if (const auto* w = t->as<ast::WildcardType>()) {
+      work.emplace_back(w->bound, true);
+    } else if (const auto* c = t->as<ast::ClassType>()) {
+      for (const ast::TypeSegment& segment : c->segments) {
+        for (const ast::TypeNode* argument : segment.typeArguments) work.emplace_back(argument, true);
+      }
+      if (!check || c->segments.empty() || !_report) continue;
+      if (ast::isVar(c, file.text())) continue;
+      if (resolveClassType(*c, context, file) != nullptr) continue;
+      if (!_reportedUnknown.insert({&file, c->offset}).second) continue;
+      std::u16string written;
+      for (const ast::TypeSegment& segment : c->segments) {
+        if (!written.empty()) written += u'.';
+        written += segment.name.in(file.text());
+      }
+      _report(file, c->offset, MessageId::TypeNotFound, {FillIn{'n', written}});
+    }
+  }
+}
+
 void TypeResolver::reportIfAmbiguous(const TypeNameLookup& lookup, std::u16string_view name, const SourceFile& file,
                                      std::uint32_t offset) {
   if (lookup.ambiguousWith == nullptr || lookup.type == nullptr || !_report) return;
@@ -155,8 +185,9 @@ a_type* TypeResolver::resolve(const PendingTypeReference& pending) {
     if (found == nullptr) found = _builder.placeholder(pending.binaryName);
   } else if (const auto* classType = pending.syntax->as<ast::ClassType>()) {
     found = resolveClassType(*classType, pending.context, *pending.file);
+    reportUnknownTypes(classType, pending.context, *pending.file, false);
     if (found == nullptr) {
-      if (_report && !classType->segments.empty()) {
+      if (_report && !classType->segments.empty() && _reportedUnknown.insert({pending.file, classType->offset}).second) {
         std::u16string written;
         for (const ast::TypeSegment& segment : classType->segments) {
           if (!written.empty()) written += u'.';

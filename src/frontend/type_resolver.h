@@ -66,6 +66,10 @@ class TypeResolver {
   // The unit-level meaning of a simple type name.
   a_reference_type* findInUnit(std::u16string_view name, const a_compilation_unit* unit,
                                a_reference_type** ambiguousWith = nullptr);
+  // Reports the class types written in type, its type arguments and
+  // their bounds that name no type (the whole type itself too when
+  // includeTop), once per place.
+  void reportUnknownTypes(const ast::TypeNode* type, a_scope* context, const SourceFile& file, bool includeTop);
   // Reports a name that on-demand imports make ambiguous, once per place.
   void reportIfAmbiguous(const TypeNameLookup& lookup, std::u16string_view name, const SourceFile& file,
                          std::uint32_t offset);
@@ -107,6 +111,7 @@ class TypeResolver {
   };
   NameCache<UnitName> _unitNames{_builder.arena()};
   std::set<std::pair<const SourceFile*, std::uint32_t>> _reportedAmbiguities;
+  std::set<std::pair<const SourceFile*, std::uint32_t>> _reportedUnknown;
   NameCache<a_reference_type*> _memberNames{_builder.arena()};
   Reporter _report;
   std::size_t _indexed = 0;

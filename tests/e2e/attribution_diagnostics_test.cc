@@ -112,9 +112,9 @@ const std::vector<Case>& cases() {
          "  }\n"
          "}\n"}},
        "Methods",
-       {{"Methods.java", 3, "error #203-D: cannot find method noSuchMethod in String"},
+       {{"Methods.java", 3, "error #203-D: cannot find method noSuchMethod in java.lang.String"},
         {"Methods.java", 4, "error #203-D: cannot find method nothing in Methods"},
-        {"Methods.java", 5, "error #203-D: cannot find method nope in Math"}}},
+        {"Methods.java", 5, "error #203-D: cannot find method nope in java.lang.Math"}}},
       {"NoApplicableOverload",
        {{"Overloads.java",
          "class Overloads {\n"
@@ -155,7 +155,7 @@ const std::vector<Case>& cases() {
          "  }\n"
          "}\n"}},
        "Ctors",
-       {{"Ctors.java", 6, "error #205-D: no constructor of StringBuilder matches the arguments (int, int)"},
+       {{"Ctors.java", 6, "error #205-D: no constructor of java.lang.StringBuilder matches the arguments (int, int)"},
         {"Ctors.java", 7, "error #205-D: no constructor of Ctors matches the arguments (java.lang.String)"},
         {"Ctors.java", 13, "error #205-D: no constructor of Ctors matches the arguments (java.lang.String)"}}},
       {"UnknownImports",
@@ -233,6 +233,111 @@ const std::vector<Case>& cases() {
         {"Subscripts.java", 4, "error #211-D: an array is required here, but the type is java.lang.String"},
         {"Subscripts.java", 5,
          "error #211-D: an array is required here, but the type is java.util.List<java.lang.Integer>"}}},
+      {"NoApplicableSingleConstructor",
+       {{"Single.java",
+         "class Single {\n"
+         "  Single(int x) {}\n"
+         "\n"
+         "  static class Nested {\n"
+         "    Nested(String s) {}\n"
+         "  }\n"
+         "\n"
+         "  void f() {\n"
+         "    Object a = new Single(\"text\");\n"
+         "    Object b = new Single();\n"
+         "    Object d = new Nested(3);\n"
+         "  }\n"
+         "}\n"
+         "\n"
+         "class SubSingle extends Single {\n"
+         "  SubSingle() {\n"
+         "    super(\"x\");\n"
+         "  }\n"
+         "}\n"}},
+       "Single",
+       {{"Single.java", 9, "error #205-D: no constructor of Single matches the arguments (java.lang.String)"},
+        {"Single.java", 10, "error #205-D: no constructor of Single matches the arguments ()"},
+        {"Single.java", 11, "error #205-D: no constructor of Single.Nested matches the arguments (int)"},
+        {"Single.java", 17, "error #205-D: no constructor of Single matches the arguments (java.lang.String)"}}},
+      {"UnknownTypesInTypeArgumentsAndBounds",
+       {{"Args.java",
+         "import java.util.List;\n"
+         "import java.util.Map;\n"
+         "\n"
+         "class Args<T extends NoBound> {\n"
+         "  List<Absent> list;\n"
+         "  Map<String, List<Gone>> map;\n"
+         "  Object array = new NoArray[3];\n"
+         "  <U extends NoMethodBound> void m() { List<Nope> x = null; }\n"
+         "}\n"}},
+       "Args",
+       {{"Args.java", 4, "error #201: cannot find type NoBound"},
+        {"Args.java", 5, "error #201: cannot find type Absent"},
+        {"Args.java", 6, "error #201: cannot find type Gone"},
+        {"Args.java", 7, "error #201: cannot find type NoArray"},
+        {"Args.java", 8, "error #201: cannot find type NoMethodBound"},
+        {"Args.java", 8, "error #201: cannot find type Nope"}}},
+      {"UnknownStaticImport",
+       {{"StaticImport.java",
+         "import static java.lang.Math.nosuch;\n"
+         "import static java.lang.Math.max;\n"
+         "\n"
+         "class StaticImport {\n"
+         "  int f() { return max(1, 2); }\n"
+         "}\n"}},
+       "StaticImport",
+       {{"StaticImport.java", 1, "error #206: the import java.lang.Math.nosuch cannot be resolved"}}},
+      {"StaticContexts",
+       {{"StaticSuper.java",
+         "class StaticSuper {\n"
+         "  int field;\n"
+         "  void instance() {}\n"
+         "\n"
+         "  static String f() {\n"
+         "    field = 1;\n"
+         "    instance();\n"
+         "    return super.toString();\n"
+         "  }\n"
+         "\n"
+         "  void fine() {\n"
+         "    field = 2;\n"
+         "    instance();\n"
+         "    Runnable r = new Runnable() { public void run() { field = 3; } };\n"
+         "  }\n"
+         "}\n"}},
+       "StaticSuper",
+       {{"StaticSuper.java", 6, "error #215-D: field is not static and cannot be used in a static context"},
+        {"StaticSuper.java", 7, "error #215-D: instance is not static and cannot be used in a static context"},
+        {"StaticSuper.java", 8, "error #209-D: super cannot be used in a static context"}}},
+      {"UnknownQualifiersAndPrimitiveReceivers",
+       {{"Qualifiers.java",
+         "class Qualifiers {\n"
+         "  void f(String s) {\n"
+         "    Other.thing = 1;\n"
+         "    java.util.Nothing.x = 2;\n"
+         "    s.length().foo();\n"
+         "    int n = s.length().bar;\n"
+         "  }\n"
+         "}\n"}},
+       "Qualifiers",
+       {{"Qualifiers.java", 3, "error #202-D: cannot find symbol Other"},
+        {"Qualifiers.java", 4, "error #202-D: cannot find symbol Nothing"},
+        {"Qualifiers.java", 5, "error #216-D: int is a primitive type and has no members"},
+        {"Qualifiers.java", 6, "error #216-D: int is a primitive type and has no members"}}},
+      {"AmbiguousNames",
+       {{"Ambiguous.java",
+         "import java.util.*;\n"
+         "import java.awt.*;\n"
+         "\n"
+         "class Ambiguous {\n"
+         "  List names;\n"
+         "  void m(String s) {}\n"
+         "  void m(Integer i) {}\n"
+         "  void f() { m(null); m(\"one\"); }\n"
+         "}\n"}},
+       "Ambiguous",
+       {{"Ambiguous.java", 5, "error #214: the type name List is ambiguous: it may be java.util.List or java.awt.List"},
+        {"Ambiguous.java", 8, "error #207-D: the call of m is ambiguous"}}},
       {"ErrorsInSeveralFiles",
        {{"A.java",
          "class A {\n"

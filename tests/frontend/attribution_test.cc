@@ -1591,6 +1591,57 @@ const std::vector<Fixture>& fixtures() {
       {9, "java.lang.String.length()"}, {10, "local m"}, {10, "java.util.Map.get(java.lang.Object)"},
       {10, "java.lang.Integer.intValue()"}},
      {initializer(9, "m", "java.util.Map"), result(10, "java.util.Map.get(java.lang.Object)", "java.lang.Integer")}},
+    {"RegressionQualifiedInnerAnonymousInherits",
+     {{"p/Out.java",
+       "package p;\n"
+       "\n"
+       "class Out {\n"
+       "  class Inner {\n"
+       "    int size() { return 0; }\n"
+       "    void show() {}\n"
+       "  }\n"
+       "\n"
+       "  static void run(Out o) {\n"
+       "    Inner anon = o.new Inner() {\n"
+       "      void show() {\n"
+       "        size();\n"
+       "        this.size();\n"
+       "      }\n"
+       "    };\n"
+       "  }\n"
+       "\n"
+       "  void own() {\n"
+       "    Inner viaThis = this.new Inner() {\n"
+       "      void show() {\n"
+       "        size();\n"
+       "      }\n"
+       "    };\n"
+       "  }\n"
+       "}\n"}},
+     {{12, "p.Out.Inner.size()"}, {13, "p.Out.Inner.size()"}, {21, "p.Out.Inner.size()"}},
+     {}},
+    {"RegressionComparatorThenComparing",
+     {{"p/Order.java",
+       "package p;\n"
+       "\n"
+       "import java.util.Comparator;\n"
+       "\n"
+       "record P(String name, int age) {}\n"
+       "\n"
+       "class Order {\n"
+       "  Comparator<P> byNameThenAge() {\n"
+       "    return Comparator.comparing(P::name).thenComparing(P::age);\n"
+       "  }\n"
+       "\n"
+       "  Comparator<P> byNameThenAgeLambda() {\n"
+       "    return Comparator.comparing(P::name).thenComparing(p -> p.age());\n"
+       "  }\n"
+       "}\n"}},
+     {{9, "java.util.Comparator.comparing(java.util.function.Function)"}, {9, "p.P.name()"},
+      {9, "java.util.Comparator.thenComparing(java.util.function.Function)"}, {9, "p.P.age()"},
+      {13, "java.util.Comparator.comparing(java.util.function.Function)"}, {13, "p.P.name()"},
+      {13, "java.util.Comparator.thenComparing(java.util.function.Function)"}, {13, "p.P.age()"}},
+     {}},
   };
   return all;
 }
