@@ -72,7 +72,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>the Java system classes were not found: %s</source>
+        <source>the Java system classes were not found (%s); set JAVA_HOME to a JDK or give the classes with -classpath</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -245,6 +245,70 @@
     </message>
     <message>
         <source>cannot read class file %s1: %s2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot find type %n</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot find symbol %n</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot find method %n1 in %n2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no method %n matches the arguments (%s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no constructor of %n matches the arguments (%s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the import %n cannot be resolved</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the call of %n is ambiguous</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot find field %n1 in %n2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%t cannot be used in a static context</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the target type of this %s is not a functional interface</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>an array is required here, but the type is %s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a %s needs a target type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%n is already defined in %s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the type name %n is ambiguous: it may be %s1 or %s2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%n is not static and cannot be used in a static context</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%s is a primitive type and has no members</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
