@@ -958,10 +958,9 @@ Attributor::Typed Attributor::newClass(const ast::NewClass& n, Env& env, const J
     _anonymousBaseConstructors[anonymous] = e->constructor;
     e->anonymous_class = anonymous;
     attributeLocalType(*n.body, env);
-    // The value is of the anonymous class; attribution goes on with its base.
-    finish(e, type);
-    e->type = _builder.typeOf(anonymous);
-    return Typed{e, type};
+    // The value is of the anonymous class, whose supertypes are its base
+    // with the type arguments written (var x = new T() { int f; }; x.f).
+    return finish(e, _factory.classType(anonymous));
   }
   return t;
 }

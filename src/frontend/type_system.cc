@@ -539,7 +539,9 @@ const JType* TypeSystem::asSuperIn(const JType* type, a_reference_type* target, 
       const bool raw = type->arguments.empty() && !generics.parameters.empty();
       Substitution s;
       if (type->arguments.size() == generics.parameters.size()) {
-        for (std::size_t i = 0; i < generics.parameters.size(); ++i) s.set(generics.parameters[i], type->arguments[i]);
+        for (std::size_t i = 0; i < generics.parameters.size(); ++i) {
+          s.set(generics.parameters[i], capture(generics.parameters[i], type->arguments[i]));
+        }
       }
       auto visit = [&](const JType* super) -> const JType* {
         if (super == nullptr) return nullptr;
@@ -577,6 +579,18 @@ const JType* TypeSystem::asSuperIn(const JType* type, a_reference_type* target, 
   }
 }
 
+// A wildcard argument without an upper bound stands for what the
+// parameter's own bound allows: ? of CompoundElement<E extends Element> is
+// ? extends Element.
+const JType* TypeSystem::capture(const TypeVariable* parameter, const JType* argument) {
+  if (argument == nullptr || argument->kind != JKind::Wildcard) return argument;
+  if (argument->wildcard == WildcardKind::Extends || parameter->bounds.empty()) return argument;
+  const JType* bound = parameter->bounds.front();
+  if (bound == nullptr || bound == object() || bound->kind == JKind::Variable) return argument;
+  if (argument->wildcard == WildcardKind::Super) return argument;  // its lower bound matters more
+  return _factory.wildcard(WildcardKind::Extends, bound);
+}
+
 Substitution TypeSystem::memberSubstitution(const JType* receiver, a_reference_type* declaring) {
   Substitution s;
   if (declaring == nullptr) return s;
@@ -584,7 +598,9 @@ Substitution TypeSystem::memberSubstitution(const JType* receiver, a_reference_t
   if (generics.parameters.empty()) return s;
   const JType* super = receiver != nullptr ? asSuper(receiver, declaring) : nullptr;
   if (super != nullptr && super->arguments.size() == generics.parameters.size()) {
-    for (std::size_t i = 0; i < generics.parameters.size(); ++i) s.set(generics.parameters[i], super->arguments[i]);
+    for (std::size_t i = 0; i < generics.parameters.size(); ++i) {
+      s.set(generics.parameters[i], capture(generics.parameters[i], super->arguments[i]));
+    }
   } else if (super != nullptr) {
     // A raw type: its members are erased.
     for (TypeVariable* v : generics.parameters) s.set(v, fromModel(erasure(_factory.variable(v))));

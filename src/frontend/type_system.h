@@ -152,6 +152,7 @@ class TypeSystem {
   TypeVariable* signatureVariable(std::u16string_view name, a_declaration* context);
   const JType* fromClassType(const ast::ClassType& type, const TypeContext& context);
   const JType* asSuperIn(const JType* type, a_reference_type* target, int depth);
+  const JType* capture(const TypeVariable* parameter, const JType* argument);
 
   TypeFactory& _factory;
   ModelBuilder& _builder;
