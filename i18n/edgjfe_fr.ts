@@ -312,6 +312,18 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>cyclic inheritance involving %n</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%n is not a class</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%n is not an interface</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>at end of file</source>
         <translation type="unfinished"></translation>
     </message>

@@ -5,6 +5,8 @@
 #include "frontend/attributor_env.h"
 #include "frontend/binary_name.h"
 
+#include <unordered_set>
+
 namespace frontend {
 
 namespace {
@@ -58,6 +60,10 @@ void Attributor::attributeAll() {
     }
     indexSyntax();
     const std::size_t end = _results.types.size();
+    for (; _checkedTypes < end; ++_checkedTypes) {
+      const BoundType& b = _results.types[_checkedTypes];
+      if (b.syntax != nullptr) checkHierarchy(b.type, *b.syntax, *b.file);
+    }
     for (; _attributedTypes < end && !_stopped; ++_attributedTypes) {
       const BoundType b = _results.types[_attributedTypes];
       // Local classes are attributed where they are declared.
@@ -373,6 +379,88 @@ bool Attributor::hasStaticMember(a_declaration* type, std::u16string_view name) 
     if ((c.method->modifiers & MOD_STATIC) != 0) return true;
   }
   return _resolver.memberType(t, name) != nullptr;
+}
+
+namespace {
+
+// Whether inner is type or declared inside it.
+bool enclosedBy(const a_reference_type* inner, const a_reference_type* type) {
+  int depth = 0;
+  for (const a_declaration* d = inner; d != nullptr && depth < 256; ++depth) {
+    if (d == type) return true;
+    const a_scope* s = d->scope;
+    while (s != nullptr && s->declaration == nullptr) s = s->parent;  // block scopes of local classes
+    d = s != nullptr ? s->declaration : nullptr;
+    if (d != nullptr && d->kind == dk_package) return false;
+  }
+  return false;
+}
+
+// Whether target is reachable from start through interfaces (and superclasses).
+bool reaches(a_reference_type* start, const a_reference_type* target) {
+  std::vector<a_reference_type*> work{start};
+  std::unordered_set<const a_reference_type*> seen;
+  while (!work.empty() && seen.size() < 100000) {
+    a_reference_type* t = work.back();
+    work.pop_back();
+    if (t == nullptr || !seen.insert(t).second) continue;
+    if (t == target) return true;
+    if (t->superclass != nullptr) work.push_back(t->superclass->reference_type);
+    for (a_class_reference* i = t->interfaces; i != nullptr; i = i->next) work.push_back(i->reference_type);
+  }
+  return false;
+}
+
+}  // namespace
+
+// The supertypes written for a type: a class extends a class and implements
+// interfaces, an interface extends interfaces, and no type is its own
+// supertype. A cycle is cut (the superclass becomes Object, the interface
+// that closes it is dropped), so that no walk over the supertypes loops.
+void Attributor::checkHierarchy(a_reference_type* type, const ast::TypeDecl& decl, const SourceFile& file) {
+  if (decl.isAnonymous || decl.isImplicit) return;
+  Env env;
+  env.file = &file;
+  const std::u16string name = displayName(type);
+  a_reference_type* object = _types.known("java/lang/Object");
+  if (type->superclass != nullptr && decl.superclass != nullptr && type->kind == dk_class) {
+    a_reference_type* super = type->superclass->reference_type;
+    if (super != nullptr && !super->is_error && super->kind == dk_interface) {
+      report(env, decl.superclass->offset, MessageId::ExpectedClass, {FillIn{'n', displayName(super)}});
+    }
+    std::unordered_set<const a_reference_type*> seen;
+    bool cyclic = false;
+    for (a_reference_type* c = super; c != nullptr && seen.size() < 100000;
+         c = c->superclass != nullptr ? c->superclass->reference_type : nullptr) {
+      if (c == type || enclosedBy(c, type)) {
+        cyclic = true;
+        break;
+      }
+      if (!seen.insert(c).second) break;  // a cycle further up is reported there
+    }
+    if (cyclic) {
+      report(env, decl.superclass->offset, MessageId::CyclicInheritance, {FillIn{'n', name}});
+      type->superclass->reference_type = object;
+    }
+  }
+  std::size_t index = 0;
+  a_class_reference* previous = nullptr;
+  for (a_class_reference* i = type->interfaces; i != nullptr; ++index) {
+    a_class_reference* next = i->next;
+    const ast::TypeNode* written = index < decl.interfaces.size() ? decl.interfaces[index] : nullptr;
+    a_reference_type* super = i->reference_type;
+    const std::uint32_t offset = written != nullptr ? written->offset : decl.offset;
+    if (super != nullptr && !super->is_error && super->kind != dk_interface) {
+      report(env, offset, MessageId::ExpectedInterface, {FillIn{'n', displayName(super)}});
+    }
+    if (super != nullptr && (super == type || reaches(super, type))) {
+      report(env, offset, MessageId::CyclicInheritance, {FillIn{'n', name}});
+      (previous == nullptr ? type->interfaces : previous->next) = next;
+    } else {
+      previous = i;
+    }
+    i = next;
+  }
 }
 
 // ---- imports --------------------------------------------------------------------------

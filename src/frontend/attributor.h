@@ -87,6 +87,7 @@ class Attributor {
   void checkLocalUnique(ast::Name name, Env& env);
   void checkMembersUnique(a_reference_type* type, const SourceFile& file);
   void checkUnitTypesUnique(const BoundUnit& unit);
+  void checkHierarchy(a_reference_type* type, const ast::TypeDecl& decl, const SourceFile& file);
   bool hasStaticMember(a_declaration* type, std::u16string_view name);
   std::uint32_t offsetOfName(const SourceFile& file, const a_declaration* d) const;
   a_statement* forStatement(const ast::For& f, Env& env);
@@ -196,6 +197,7 @@ class Attributor {
   Reporter _report;
   bool _stopped = false;
   std::size_t _attributedTypes = 0;
+  std::size_t _checkedTypes = 0;
   std::unordered_map<const ast::TypeDecl*, a_reference_type*> _typeOfSyntax;
   std::unordered_map<const ast::MethodDecl*, a_method*> _methodOfSyntax;
   std::unordered_map<const a_variable*, const JType*> _localTypes;

@@ -242,16 +242,13 @@ Attributor::Qualifier Attributor::qualifier(const ast::Expr* e, Env& env) {
     Qualifier target = qualifier(f->target, env);
     const std::u16string_view name = text(f->name, env);
     if (target.kind == Qualifier::Kind::Package) {
-      std::vector<std::u16string_view> parts;
-      std::u16string_view rest = target.package;
-      for (std::size_t start = 0;;) {
-        const auto dot = rest.find(u'.', start);
-        parts.push_back(rest.substr(start, dot == std::u16string_view::npos ? std::u16string_view::npos : dot - start));
-        if (dot == std::u16string_view::npos) break;
-        start = dot + 1;
-      }
-      parts.push_back(name);
-      if (a_reference_type* t = _resolver.findQualified(parts)) {
+      // package.Name is a top-level type of that package, else a longer
+      // package name (member types come through the type's own branch).
+      std::string binary = toUtf8(target.package);
+      for (char& c : binary) c = c == '.' ? '/' : c;
+      binary += '/';
+      binary += toUtf8(name);
+      if (a_reference_type* t = _resolver.findBinary(binary)) {
         q.kind = Qualifier::Kind::Type;
         q.type = _factory.classType(t);
         return q;

@@ -109,7 +109,9 @@ bool Compilation::run() {
   Attributor attributor(_builder, _bound, resolver, types,
                         [this](const SourceFile& file, std::uint32_t offset, MessageId id, std::vector<FillIn> fillIns) {
                           const bool certain = id == MessageId::ImportNotFound || id == MessageId::TypeNotFound ||
-                                               id == MessageId::DuplicateDeclaration || id == MessageId::AmbiguousType;
+                                               id == MessageId::DuplicateDeclaration || id == MessageId::AmbiguousType ||
+                                               id == MessageId::CyclicInheritance || id == MessageId::ExpectedClass ||
+                                               id == MessageId::ExpectedInterface;
                           const Severity severity = certain ? kError : kDiscretionaryError;
                           return report(severity, id, &file, offset, std::move(fillIns));
                         });

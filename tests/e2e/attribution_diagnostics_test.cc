@@ -338,6 +338,26 @@ const std::vector<Case>& cases() {
        "Ambiguous",
        {{"Ambiguous.java", 5, "error #214: the type name List is ambiguous: it may be java.util.List or java.awt.List"},
         {"Ambiguous.java", 8, "error #207-D: the call of m is ambiguous"}}},
+      {"Hierarchies",
+       {{"Cycles.java",
+         "class A extends A {}\n"
+         "class B extends C {}\n"
+         "class C extends B {}\n"
+         "interface I extends J {}\n"
+         "interface J extends I {}\n"
+         "class Outer extends Outer.Inner { static class Inner {} }\n"
+         "class X implements Object {}\n"
+         "class Z extends Runnable {}\n"
+         "class Cycles extends java.util.ArrayList<String> implements Runnable {\n"
+         "  public void run() { size(); new A().toString(); }\n"
+         "}\n"}},
+       "Cycles",
+       {{"Cycles.java", 1, "error #217: cyclic inheritance involving A"},
+        {"Cycles.java", 2, "error #217: cyclic inheritance involving B"},
+        {"Cycles.java", 4, "error #217: cyclic inheritance involving I"},
+        {"Cycles.java", 6, "error #217: cyclic inheritance involving Outer"},
+        {"Cycles.java", 7, "error #219: java.lang.Object is not an interface"},
+        {"Cycles.java", 8, "error #218: java.lang.Runnable is not a class"}}},
       {"ErrorsInSeveralFiles",
        {{"A.java",
          "class A {\n"
