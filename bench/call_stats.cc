@@ -3,11 +3,15 @@
 // every source unit and counts calls, constructor invocations and variable
 // uses by whether they were resolved, and expressions left without a type.
 //
-//   call_stats [--list N] [--time] <source files or @listfile...>
+//   call_stats [--list N] [--time] [--dump-calls FILE] <source files or @listfile...>
 //
 // An argument @path names a file of source paths, one a line. --time adds
 // the front end's wall and CPU time and the peak RSS; --list N adds the N
 // most frequent names of unresolved calls and one site of each.
+// --dump-calls FILE writes every resolved call and written constructor
+// invocation, one a line: source path, line, method name (<init> for
+// constructors), the erased JVM descriptor of the chosen declaration and the
+// binary name of its class, separated by tabs.
 //
 // The walk keeps its own stack, so no nesting or chain in the model, however
 // long, can overflow the call stack.
@@ -19,6 +23,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,10 +38,12 @@ namespace {
 struct Options {
   int list = 0;
   bool time = false;
+  std::string dumpCalls;  // the file for --dump-calls; empty when not asked
   std::vector<std::string> files;
 };
 
-constexpr const char* kUsage = "usage: call_stats [--list N] [--time] <source files or @listfile...>\n";
+constexpr const char* kUsage =
+    "usage: call_stats [--list N] [--time] [--dump-calls FILE] <source files or @listfile...>\n";
 
 // Appends the paths of a list file, one a line; blank lines are skipped.
 bool readListFile(const std::string& path, std::vector<std::string>& files) {
@@ -57,6 +64,12 @@ std::optional<Options> parseArguments(int argc, char** argv) {
     const std::string_view arg = argv[i];
     if (arg == "--time") {
       options.time = true;
+    } else if (arg == "--dump-calls") {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+        std::fprintf(stderr, "call_stats: --dump-calls needs a file name\n%s", kUsage);
+        return std::nullopt;
+      }
+      options.dumpCalls = argv[++i];
     } else if (arg == "--list") {
       const std::string_view value = i + 1 < argc ? std::string_view(argv[++i]) : std::string_view();
       const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), options.list);
@@ -131,13 +144,77 @@ std::string nameOf(const a_declaration* d) {
   return conv_unicode_to_text(d->name, d->name_length);
 }
 
+// The JVM descriptor of an erased model type; "?" stands for a type the
+// model left unknown, so that such a site shows in a comparison.
+void appendDescriptor(const a_type* type, std::string& out) {
+  for (; type != nullptr && type->kind == tk_array; type = type->declaration->element_type) {
+    out += '[';
+    if (type->declaration == nullptr) break;
+  }
+  if (type == nullptr) {
+    out += '?';
+    return;
+  }
+  switch (type->kind) {
+    case tk_void: out += 'V'; return;
+    case tk_boolean: out += 'Z'; return;
+    case tk_byte: out += 'B'; return;
+    case tk_short: out += 'S'; return;
+    case tk_int: out += 'I'; return;
+    case tk_long: out += 'J'; return;
+    case tk_char: out += 'C'; return;
+    case tk_float: out += 'F'; return;
+    case tk_double: out += 'D'; return;
+    case tk_class:
+    case tk_interface:
+      if (type->declaration != nullptr && type->declaration->binary_name != nullptr) {
+        out += 'L';
+        out += type->declaration->binary_name;
+        out += ';';
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  out += '?';
+}
+
+// The erased descriptor of a method as declared: its parameters and result
+// (V for constructors).
+std::string descriptorOf(const a_method* method) {
+  std::string out = "(";
+  for (const a_declaration* d = method->parameters == nullptr ? nullptr : method->parameters->declarations;
+       d != nullptr; d = d->next) {
+    if (d->kind != dk_variable || !static_cast<const a_variable*>(d)->is_parameter) continue;
+    const a_type_reference* ref = static_cast<const a_variable*>(d)->type;
+    appendDescriptor(ref == nullptr ? nullptr : ref->type, out);
+  }
+  out += ')';
+  if (method->is_constructor) {
+    out += 'V';
+  } else {
+    appendDescriptor(method->result_type == nullptr ? nullptr : method->result_type->type, out);
+  }
+  return out;
+}
+
+// The binary name of the type declaring a method, "?" when it has none.
+const char* declaringClassOf(const a_method* method) {
+  const a_declaration* owner = method->scope == nullptr ? nullptr : method->scope->declaration;
+  if (!isType(owner) && (owner == nullptr || owner->kind != dk_array)) return "?";
+  const char* name = static_cast<const a_reference_type*>(owner)->binary_name;
+  return name == nullptr ? "?" : name;
+}
+
 // Walks a source unit's types and everything in them. Each node is taken
 // from the stack; its parts are pushed in reverse source order and the
 // element chained after it below them, so nodes come off in source order.
 class ModelWalker {
  public:
-  ModelWalker(Counts& counts, std::unordered_map<std::string, UnresolvedName>& unresolved)
-      : _counts(counts), _unresolved(unresolved) {}
+  // dump, when not null, receives a line per resolved call and constructor invocation.
+  ModelWalker(Counts& counts, std::unordered_map<std::string, UnresolvedName>& unresolved, std::FILE* dump)
+      : _counts(counts), _unresolved(unresolved), _dump(dump) {}
 
   void walkUnit(a_compilation_unit* unit) {
     _unit = unit;
@@ -332,9 +409,11 @@ class ModelWalker {
         break;
       case ek_new:
         _counts.constructors.add(resolvedConstructor());
+        if (resolvedConstructor()) dumpCall(e, e->constructor);
         break;
       case ek_explicit_constructor_invocation:
         (e->is_generated ? _counts.generatedSupers : _counts.constructors).add(resolvedConstructor());
+        if (resolvedConstructor() && !e->is_generated) dumpCall(e, e->constructor);
         break;
       case ek_variable:
         _counts.variables.add(e->variable != nullptr && !e->variable->is_error);
@@ -350,7 +429,10 @@ class ModelWalker {
   void countCall(const an_expr* e) {
     const bool resolved = isResolvedMethod(e->method);
     _counts.calls.add(resolved);
-    if (resolved) return;
+    if (resolved) {
+      dumpCall(e, static_cast<const a_method*>(e->method));
+      return;
+    }
     if (e->method != nullptr && e->method->kind == dk_overload_set) {
       ++_counts.overloadSets;
     } else {
@@ -364,6 +446,13 @@ class ModelWalker {
     }
   }
 
+  void dumpCall(const an_expr* e, const a_method* method) {
+    if (_dump == nullptr || method->kind != dk_method) return;
+    const std::string name = method->is_constructor ? std::string("<init>") : nameOf(method);
+    std::fprintf(_dump, "%s\t%ld\t%s\t%s\t%s\n", _unit->file_name == nullptr ? "<unknown>" : _unit->file_name,
+                 lineOf(e->position), name.c_str(), descriptorOf(method).c_str(), declaringClassOf(method));
+  }
+
   // The line in the unit's file; 0 when the position lies outside it.
   long lineOf(unsigned int position) const {
     if (line_number_xref == nullptr) return 0;
@@ -373,6 +462,7 @@ class ModelWalker {
 
   Counts& _counts;
   std::unordered_map<std::string, UnresolvedName>& _unresolved;
+  std::FILE* _dump;
   const a_compilation_unit* _unit = nullptr;
   std::vector<Item> _stack;
   std::vector<Item> _parts;
@@ -465,16 +555,26 @@ void printUnresolved(int limit, const std::unordered_map<std::string, Unresolved
 int main(int argc, char** argv) {
   const std::optional<Options> options = parseArguments(argc, argv);
   if (!options) return 1;
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> dump(
+      options->dumpCalls.empty() ? nullptr : std::fopen(options->dumpCalls.c_str(), "w"), &std::fclose);
+  if (!options->dumpCalls.empty() && dump == nullptr) {
+    std::fprintf(stderr, "call_stats: cannot write %s\n", options->dumpCalls.c_str());
+    return 1;
+  }
   const FrontEndRun run = runFrontEnd(options->files);
   if (run.status != kFrontEndOk) std::fprintf(stderr, "call_stats: the front end ended the compilation\n");
 
   Counts counts;
   std::unordered_map<std::string, UnresolvedName> unresolved;
-  ModelWalker walker(counts, unresolved);
+  ModelWalker walker(counts, unresolved, dump.get());
   for (a_compilation_unit* u = compilation_units; u != nullptr; u = u->next) {
     if (u->kind != cuk_java_source) continue;
     ++counts.units;
     walker.walkUnit(u);
+  }
+  if (dump != nullptr && (std::fflush(dump.get()) != 0 || std::ferror(dump.get()) != 0)) {
+    std::fprintf(stderr, "call_stats: writing %s failed\n", options->dumpCalls.c_str());
+    return 1;
   }
   printReport(*options, counts);
   std::printf("front end errors %d\n", front_end_error_count());

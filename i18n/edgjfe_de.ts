@@ -244,6 +244,14 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>an array creation cannot have both dimension expressions and an initializer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>'var' is not allowed as an element type of an array</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>cannot read class file %s1: %s2</source>
         <translation type="unfinished"></translation>
     </message>

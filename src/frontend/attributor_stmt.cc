@@ -222,7 +222,18 @@ a_statement* Attributor::localVariable(const ast::LocalVariable& decl, Env& env)
   const a_modifier_set modifiers = modelModifiers(decl.modifiers);
   const bool inferred = ast::isVar(decl.type, env.file->text());
   for (const ast::VariableDeclarator* d : decl.variables) {
-    const JType* declared = inferred ? nullptr : typeOf(d->type != nullptr ? d->type : decl.type, env);
+    const ast::TypeNode* written = d->type != nullptr ? d->type : decl.type;
+    if (written != nullptr && written->as<ast::ArrayType>() != nullptr) {
+      const ast::TypeNode* leaf = written;
+      while (leaf->as<ast::ArrayType>() != nullptr && leaf->as<ast::ArrayType>()->element != nullptr) {
+        leaf = leaf->as<ast::ArrayType>()->element;
+      }
+      if (ast::isVar(leaf, env.file->text())) {
+        report(env, leaf->offset, MessageId::VarArray, {});
+        written = nullptr;  // declared, with an unknown type
+      }
+    }
+    const JType* declared = inferred ? nullptr : (written != nullptr ? typeOf(written, env) : _factory.error());
     a_variable* v = nullptr;
     if (inferred) {
       // var: the type of the initializer; the variable is in scope only after it.

@@ -111,7 +111,7 @@ bool Compilation::run() {
                           const bool certain = id == MessageId::ImportNotFound || id == MessageId::TypeNotFound ||
                                                id == MessageId::DuplicateDeclaration || id == MessageId::AmbiguousType ||
                                                id == MessageId::CyclicInheritance || id == MessageId::ExpectedClass ||
-                                               id == MessageId::ExpectedInterface;
+                                               id == MessageId::ExpectedInterface || id == MessageId::VarArray;
                           const Severity severity = certain ? kError : kDiscretionaryError;
                           return report(severity, id, &file, offset, std::move(fillIns));
                         });

@@ -716,6 +716,7 @@ ast::Expr* Parser::Impl::parseNewArray(ast::TypeNode* element, std::uint32_t sta
   array->type = wrapDimensions(element, annotationMark, _prevEnd);
   array->dimensions = takeNodes<ast::Expr>(dimensionMark);
   if (at(TokenKind::LBrace)) {
+    if (!array->dimensions.empty()) note(MessageId::ArrayCreationWithBoth, offset());
     array->initializer = static_cast<ast::ArrayInitializer*>(parseArrayInitializer());
   } else if (array->dimensions.empty()) {
     note(MessageId::ArrayDimensionMissing, offset());

@@ -286,6 +286,8 @@ ast::ClassType* Parser::Impl::parseClassType(ast::List<ast::Annotation> annotati
     }
     _segments.push_back(segment);
     if (!at(TokenKind::Dot) || (peek() != TokenKind::Identifier && peek() != TokenKind::At)) break;
+    // <> may only end the type: new A<>.B() is not allowed.
+    if (segment.hasTypeArguments && segment.typeArguments.empty()) note(MessageId::DiamondNotAllowed, offset());
     advance();
     segment = ast::TypeSegment{};
     segment.annotations = parseTypeAnnotations();

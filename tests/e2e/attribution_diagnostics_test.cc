@@ -358,6 +358,16 @@ const std::vector<Case>& cases() {
         {"Cycles.java", 6, "error #217: cyclic inheritance involving Outer"},
         {"Cycles.java", 7, "error #219: java.lang.Object is not an interface"},
         {"Cycles.java", 8, "error #218: java.lang.Runnable is not a class"}}},
+      {"VarArrays",
+       {{"VarArrays.java",
+         "class VarArrays {\n"
+         "  void f() {\n"
+         "    var[] a = {1};\n"
+         "    var b = new int[] {1};\n"
+         "  }\n"
+         "}\n"}},
+       "VarArrays",
+       {{"VarArrays.java", 3, "error #83: 'var' is not allowed as an element type of an array"}}},
       {"ErrorsInSeveralFiles",
        {{"A.java",
          "class A {\n"

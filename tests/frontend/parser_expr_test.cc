@@ -279,6 +279,8 @@ TEST(ParserExpr, ReportedMistakes) {
       {"1e-999", "FloatLiteralTooSmall@1:1"},
       {"new int[]", "ArrayDimensionMissing@1:10"},
       {"(List<>) x", "DiamondNotAllowed@1:6"},
+      {"new int[2] {1, 2}", "ArrayCreationWithBoth@1:12"},
+      {"new A<>.B()", "DiamondNotAllowed@1:8"},
       {"(a, int b) -> 1", "InvalidLambdaParameters@1:1"},
       {"(var a, int b) -> 1", "InvalidLambdaParameters@1:1"},
       {"_ + 1", "UnderscoreNotAllowed@1:1"},
