@@ -199,12 +199,16 @@ std::string descriptorOf(const a_method* method) {
   return out;
 }
 
-// The binary name of the type declaring a method, "?" when it has none.
-const char* declaringClassOf(const a_method* method) {
+// The binary name of the type declaring a method (an array type's
+// descriptor, as in a class file), "?" when it has none.
+std::string declaringClassOf(const a_method* method) {
   const a_declaration* owner = method->scope == nullptr ? nullptr : method->scope->declaration;
-  if (!isType(owner) && (owner == nullptr || owner->kind != dk_array)) return "?";
-  const char* name = static_cast<const a_reference_type*>(owner)->binary_name;
-  return name == nullptr ? "?" : name;
+  if (owner == nullptr || (!isType(owner) && owner->kind != dk_array)) return "?";
+  const auto* type = static_cast<const a_reference_type*>(owner);
+  if (type->binary_name != nullptr) return type->binary_name;
+  std::string out;
+  if (owner->kind == dk_array) appendDescriptor(type->type, out);
+  return out.empty() ? "?" : out;
 }
 
 // Walks a source unit's types and everything in them. Each node is taken
@@ -450,7 +454,7 @@ class ModelWalker {
     if (_dump == nullptr || method->kind != dk_method) return;
     const std::string name = method->is_constructor ? std::string("<init>") : nameOf(method);
     std::fprintf(_dump, "%s\t%ld\t%s\t%s\t%s\n", _unit->file_name == nullptr ? "<unknown>" : _unit->file_name,
-                 lineOf(e->position), name.c_str(), descriptorOf(method).c_str(), declaringClassOf(method));
+                 lineOf(e->position), name.c_str(), descriptorOf(method).c_str(), declaringClassOf(method).c_str());
   }
 
   // The line in the unit's file; 0 when the position lies outside it.

@@ -80,9 +80,12 @@ class Arena {
     const std::size_t preferred = _blocks.empty() ? kFirstBlockSize : kBlockSize;
     std::size_t size = atLeast > preferred ? atLeast : preferred;
     size = (size + kFirstBlockSize - 1) / kFirstBlockSize * kFirstBlockSize;
-    void* block = std::aligned_alloc(size >= kBlockSize ? kBlockSize : 64, size);
-    if (block == nullptr) throw std::bad_alloc();
-    if (size >= kBlockSize) adviseHugePages(block, size);
+    void* block = size == kBlockSize ? takeReadyBlock() : nullptr;
+    if (block == nullptr) {
+      block = std::aligned_alloc(size >= kBlockSize ? kBlockSize : 64, size);
+      if (block == nullptr) throw std::bad_alloc();
+      if (size >= kBlockSize) adviseHugePages(block, size);
+    }
     _blocks.emplace_back(static_cast<std::byte*>(block));
     _current = _blocks.back().get();
     _capacity = size;
@@ -90,12 +93,27 @@ class Arena {
   }
 
   static void adviseHugePages(void* block, std::size_t size);
+  // A large block whose pages a background thread has already touched, or
+  // null when none is ready (see BlockSupply).
+  static void* takeReadyBlock();
 
   std::vector<std::unique_ptr<std::byte, FreeBlock>> _blocks;
   std::byte* _current = nullptr;
   std::size_t _capacity = 0;
   std::size_t _used = 0;
   std::size_t _bytes = 0;
+};
+
+// While it runs, a background thread keeps a few large arena blocks
+// allocated and their pages touched, so that the thread building a large
+// model does not wait for the system to provide fresh memory. The blocks
+// left over are freed when it stops.
+class BlockSupply {
+ public:
+  BlockSupply();
+  ~BlockSupply();
+  BlockSupply(const BlockSupply&) = delete;
+  BlockSupply& operator=(const BlockSupply&) = delete;
 };
 
 }  // namespace frontend

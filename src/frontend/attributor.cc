@@ -43,9 +43,11 @@ Attributor::Attributor(ModelBuilder& builder, BindingResults& results, TypeResol
 
 void Attributor::indexSyntax() {
   for (const BoundType& b : _results.types) {
-    if (b.syntax != nullptr) _typeOfSyntax.emplace(b.syntax, b.type);
+    if (b.syntax != nullptr && _typeOfSyntax.find(b.syntax) == nullptr) _typeOfSyntax.set(b.syntax, b.type);
   }
-  for (const BoundMethod& b : _results.methods) _methodOfSyntax.emplace(b.syntax, b.method);
+  for (const BoundMethod& b : _results.methods) {
+    if (_methodOfSyntax.find(b.syntax) == nullptr) _methodOfSyntax.set(b.syntax, b.method);
+  }
 }
 
 void Attributor::attributeAll() {
@@ -133,11 +135,9 @@ void Attributor::attributeType(a_reference_type* type, const ast::TypeDecl& decl
       blockEnv.returnType = _factory.voidType();
       if (init->body != nullptr) b->body = block(*init->body, blockEnv);
     } else if (const auto* method = member->as<ast::MethodDecl>()) {
-      auto it = _methodOfSyntax.find(method);
-      if (it != _methodOfSyntax.end()) attributeMethod(it->second, *method, env);
+      if (a_method* const* m = _methodOfSyntax.find(method)) attributeMethod(*m, *method, env);
     } else if (const auto* nested = member->as<ast::TypeDecl>()) {
-      auto it = _typeOfSyntax.find(nested);
-      if (it != _typeOfSyntax.end()) attributeType(it->second, *nested, file, outer);
+      if (a_reference_type* const* t = _typeOfSyntax.find(nested)) attributeType(*t, *nested, file, outer);
     }
   }
   for (a_method* m : implicitConstructors) attributeImplicitConstructor(m, type, env);
@@ -204,9 +204,8 @@ an_expr* Attributor::generatedSuperCall(a_reference_type* type, unsigned int pos
   // The superclass's constructor without parameters (an enum's takes the
   // name and ordinal, which the compiler passes).
   if (type->is_anonymous) {
-    auto it = _anonymousBaseConstructors.find(type);
-    if (it != _anonymousBaseConstructors.end()) {
-      e->constructor = it->second;
+    if (a_method* const* base = _anonymousBaseConstructors.find(type)) {
+      e->constructor = *base;
       return e;
     }
   }
@@ -256,11 +255,10 @@ void Attributor::attributeEnumConstant(a_variable* constant, const ast::EnumCons
   e->class_type = _builder.reference(_builder.typeOf(type), e->position);
   Typed t = constructorCall(e, type, _factory.classType(type), syntax.arguments, syntax, env, nullptr, false);
   if (syntax.body != nullptr) {
-    auto it = _typeOfSyntax.find(syntax.body);
-    if (it != _typeOfSyntax.end()) {
-      e->anonymous_class = it->second;
-      _anonymousBaseConstructors[it->second] = e->constructor;
-      attributeType(it->second, *syntax.body, *env.file, &env);
+    if (a_reference_type* const* body = _typeOfSyntax.find(syntax.body)) {
+      e->anonymous_class = *body;
+      _anonymousBaseConstructors.set(*body, e->constructor);
+      attributeType(*body, *syntax.body, *env.file, &env);
     }
   }
   auto* init = _builder.arena().make<a_variable_initializer>();
@@ -288,10 +286,10 @@ void Attributor::placeLocalType(a_reference_type* local, Env& env) {
 }
 
 void Attributor::attributeLocalType(const ast::TypeDecl& decl, Env& env) {
-  auto it = _typeOfSyntax.find(&decl);
-  if (it == _typeOfSyntax.end()) return;
-  placeLocalType(it->second, env);
-  attributeType(it->second, decl, *env.file, &env);
+  a_reference_type* const* local = _typeOfSyntax.find(&decl);
+  if (local == nullptr) return;
+  placeLocalType(*local, env);
+  attributeType(*local, decl, *env.file, &env);
 }
 
 // The offset of a declaration's name in its file: on the line of the name,

@@ -21,6 +21,7 @@
 #include "frontend/model.h"
 #include "frontend/model_builder.h"
 #include "frontend/name_cache.h"
+#include "frontend/pointer_map.h"
 #include "frontend/source.h"
 #include "frontend/type_resolver.h"
 #include "frontend/type_system.h"
@@ -198,15 +199,15 @@ class Attributor {
   bool _stopped = false;
   std::size_t _attributedTypes = 0;
   std::size_t _checkedTypes = 0;
-  std::unordered_map<const ast::TypeDecl*, a_reference_type*> _typeOfSyntax;
-  std::unordered_map<const ast::MethodDecl*, a_method*> _methodOfSyntax;
-  std::unordered_map<const a_variable*, const JType*> _localTypes;
+  PointerMap<ast::TypeDecl, a_reference_type*> _typeOfSyntax;
+  PointerMap<ast::MethodDecl, a_method*> _methodOfSyntax;
+  PointerMap<a_variable, const JType*> _localTypes;
   std::unordered_map<std::u16string, a_variable*> _errorVariables;
   std::unordered_map<std::u16string, a_method*> _errorMethods;
-  std::unordered_map<const an_expr*, const JType*> _lambdaResults;
-  std::unordered_map<const an_expr*, const JType*> _referenceReceivers;  // Type::m with an unbound receiver
+  PointerMap<an_expr, const JType*> _lambdaResults;
+  PointerMap<an_expr, const JType*> _referenceReceivers;  // Type::m with an unbound receiver
   std::unordered_set<const a_variable*> _patternVariables;
-  std::unordered_map<const a_reference_type*, a_method*> _anonymousBaseConstructors;
+  PointerMap<a_reference_type, a_method*> _anonymousBaseConstructors;
   NameCache<std::pair<a_variable*, a_reference_type*>> _fieldsNamed{_builder.arena()};  // they may be declared again in a block
   // The methods of a name a type has (declared or inherited), with their declaring types.
   NameCache<std::vector<std::pair<a_method*, a_reference_type*>>> _methodsNamed{_builder.arena()};  // body result of lambdas and method references

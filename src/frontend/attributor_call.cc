@@ -694,15 +694,14 @@ const JType* Attributor::completeCall(Candidate& c, CallSite& site, Env& env, co
     an_expr* core = t.expr;
     while (core != nullptr && core->kind == ek_operation && core->operator_kind == ok_parenthesis) core = core->operands;
     (void)inner;
-    auto it = _lambdaResults.find(core);
-    if (it != _lambdaResults.end() && it->second != nullptr) unify(fnResult, it->second, bindings, open, 0);
+    const JType* const* bodyResult = _lambdaResults.find(core);
+    if (bodyResult != nullptr && *bodyResult != nullptr) unify(fnResult, *bodyResult, bindings, open, 0);
     // Type::method with the receiver as first parameter tells that
     // parameter's type (Comparator.comparing(P::name) is over P).
-    auto receiver = _referenceReceivers.find(core);
-    if (receiver != _referenceReceivers.end()) {
+    if (const JType* const* receiver = _referenceReceivers.find(core)) {
       std::vector<const JType*> parameters;
       if (functionType(formal(i), &parameters, nullptr) != nullptr && !parameters.empty()) {
-        unify(parameters.front(), receiver->second, bindings, open, 0);
+        unify(parameters.front(), *receiver, bindings, open, 0);
       }
     }
   }
@@ -915,8 +914,7 @@ Attributor::Typed Attributor::newClass(const ast::NewClass& n, Env& env, const J
   const bool diamond = n.type != nullptr && n.type->isDiamond();
   a_reference_type* anonymous = nullptr;
   if (n.body != nullptr) {
-    auto it = _typeOfSyntax.find(n.body);
-    if (it != _typeOfSyntax.end()) anonymous = it->second;
+    if (a_reference_type* const* body = _typeOfSyntax.find(n.body)) anonymous = *body;
   }
   if (type->kind != JKind::Class) {
     CallSite site;
@@ -955,7 +953,7 @@ Attributor::Typed Attributor::newClass(const ast::NewClass& n, Env& env, const J
   Typed t = constructorCall(e, cls, created, n.arguments, n, env, target, diamond && anonymous == nullptr);
   if (anonymous != nullptr) {
     // The anonymous class's own constructor passes the arguments on to this one.
-    _anonymousBaseConstructors[anonymous] = e->constructor;
+    _anonymousBaseConstructors.set(anonymous, e->constructor);
     e->anonymous_class = anonymous;
     attributeLocalType(*n.body, env);
     // The value is of the anonymous class, whose supertypes are its base
@@ -1063,7 +1061,7 @@ Attributor::Typed Attributor::lambda(const ast::Lambda& l, Env& env, const JType
       bodyType = t.type;
     }
   }
-  _lambdaResults[e] = bodyType;
+  _lambdaResults.set(e, bodyType);
   return finish(e, fn != nullptr ? target : _factory.error());
 }
 
@@ -1102,7 +1100,7 @@ Attributor::Typed Attributor::methodReference(const ast::MethodReference& m, Env
   }
   const JType* produced = nullptr;
   if (qualifierType == nullptr || qualifierType->isError()) {
-    _lambdaResults[e] = nullptr;
+    _lambdaResults.set(e, nullptr);
     return finish(e, fn != nullptr ? target : _factory.error());
   }
   auto trySite = [&](std::vector<Candidate> candidates, std::vector<const JType*> types, const JType* receiver,
@@ -1153,7 +1151,7 @@ Attributor::Typed Attributor::methodReference(const ast::MethodReference& m, Env
           if (!_types.isSubtype(receiver, qualifierType)) receiver = qualifierType;
           std::vector<const JType*> rest(parameters.begin() + 1, parameters.end());
           chosen = trySite(methods, rest, receiver, false);
-          if (chosen != nullptr) _referenceReceivers[e] = qualifierType;
+          if (chosen != nullptr) _referenceReceivers.set(e, qualifierType);
         }
       } else {
         chosen = trySite(methods, parameters, qualifierType, false);
@@ -1171,7 +1169,7 @@ Attributor::Typed Attributor::methodReference(const ast::MethodReference& m, Env
     }
   }
   e->referenced = chosen;
-  _lambdaResults[e] = produced;
+  _lambdaResults.set(e, produced);
   if (target != nullptr && fn == nullptr && !target->isError()) {
     report(env, m.offset, MessageId::NotAFunctionalInterface, {FillIn{'s', u"method reference"}});
   }

@@ -65,8 +65,7 @@ a_type_reference* Attributor::referenceTo(const JType* t, unsigned int position,
 }
 
 const JType* Attributor::localVariableType(a_variable* v) {
-  auto it = _localTypes.find(v);
-  if (it != _localTypes.end()) return it->second;
+  if (const JType* const* known = _localTypes.find(v)) return *known;
   return _types.variableType(v);
 }
 

@@ -196,7 +196,7 @@ a_variable* Attributor::declareLocal(ast::Name name, const JType* type, a_modifi
   v->name_position.first_sequence = v->name_position.last_sequence = v->position;
   v->modifiers = modifiers;
   v->type = referenceTo(type, v->position, written, env);
-  _localTypes[v] = type;
+  _localTypes.set(v, type);
   if (isPattern) _patternVariables.insert(v);
   if (env.scope != nullptr) ModelBuilder::addDeclaration(env.scope, v);
   return v;

@@ -3,18 +3,18 @@
 
 #include <algorithm>
 #include <cstring>
-#include <thread>
 #include <string_view>
+#include <thread>
 
+#include "frontend/attributor.h"
 #include "frontend/class_loader.h"
 #include "frontend/classpath.h"
+#include "frontend/java_type.h"
 #include "frontend/lexer.h"
 #include "frontend/parser.h"
-#include "frontend/attributor.h"
-#include "frontend/worker_threads.h"
-#include "frontend/java_type.h"
 #include "frontend/type_resolver.h"
 #include "frontend/type_system.h"
+#include "frontend/worker_threads.h"
 
 namespace frontend {
 
@@ -93,6 +93,7 @@ bool Compilation::run() {
     if (!finishSource(_sourceNames[i], prepared[i])) return false;
     prepared[i] = PreparedSource();  // the tokens and diagnostics are done with
   }
+  const BlockSupply memory;  // the model grows fast from here on
   TypeResolver resolver(_builder, _bound, _loader.get());
   TypeFactory factory(_arena);
   TypeSystem types(factory, _builder, _bound, resolver, _loader.get());

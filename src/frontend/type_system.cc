@@ -93,15 +93,15 @@ void TypeSystem::ensureMembers(a_reference_type* type) {
 void TypeSystem::indexSyntax() {
   for (; _indexedTypes < _results.types.size(); ++_indexedTypes) {
     const BoundType& b = _results.types[_indexedTypes];
-    _syntax[b.type] = SyntaxOf{b.syntax, nullptr, b.file};
+    _syntax.set(b.type, SyntaxOf{b.syntax, nullptr, b.file});
   }
   for (; _indexedMethods < _results.methods.size(); ++_indexedMethods) {
     const BoundMethod& b = _results.methods[_indexedMethods];
-    _syntax[b.method] = SyntaxOf{nullptr, b.syntax, b.file};
+    _syntax.set(b.method, SyntaxOf{nullptr, b.syntax, b.file});
   }
   for (; _indexedPending < _results.pendingTypes.size(); ++_indexedPending) {
     const PendingTypeReference& p = _results.pendingTypes[_indexedPending];
-    if (p.reference != nullptr) _pending[p.reference] = &p;
+    if (p.reference != nullptr) _pending.set(p.reference, &p);
   }
 }
 
@@ -139,24 +139,24 @@ bool supertypesResolved(const a_reference_type* type) {
 }  // namespace
 
 const ClassGenerics& TypeSystem::classGenerics(a_reference_type* type) {
-  auto it = _classes.find(type);
-  if (it != _classes.end() && it->second.supertypesDone) return it->second;
+  ClassGenerics* known = _classes.find(type);
+  if (known != nullptr && known->supertypesDone) return *known;
   indexSyntax();
-  const bool fresh = it == _classes.end();
+  const bool fresh = known == nullptr;
   ClassGenerics& out = _classes[type];
   if (!fresh && !supertypesResolved(type)) return out;
   // Until the supertypes are resolved (while the declarations are), the
   // description is made again on the next request.
   out.supertypesDone = supertypesResolved(type);
-  const auto syntax = _syntax.find(type);
-  if (syntax != _syntax.end() && syntax->second.type != nullptr) {
+  const SyntaxOf* syntax = _syntax.find(type);
+  if (syntax != nullptr && syntax->type != nullptr) {
     if (fresh) {
-      makeSourceClassGenerics(type, *syntax->second.type, *syntax->second.file, out);
+      makeSourceClassGenerics(type, *syntax->type, *syntax->file, out);
     } else {
       out.superclass = nullptr;
       out.interfaces.clear();
       const a_declaration* previous = _resolver.setHeaderOwner(type);
-      makeSourceSupertypes(type, *syntax->second.type, TypeContext{type->members, syntax->second.file}, out);
+      makeSourceSupertypes(type, *syntax->type, TypeContext{type->members, syntax->file}, out);
       _resolver.setHeaderOwner(previous);
     }
   } else if (!fresh || !makeClassFileGenerics(type, out)) {
@@ -229,26 +229,24 @@ bool TypeSystem::makeClassFileGenerics(a_reference_type* type, ClassGenerics& ou
 }
 
 const JType* TypeSystem::thisType(a_reference_type* type) {
-  auto it = _thisTypes.find(type);
-  if (it != _thisTypes.end()) return it->second;
+  if (const JType* const* known = _thisTypes.find(type)) return *known;
   const ClassGenerics& generics = classGenerics(type);
   std::vector<const JType*> args;
   for (TypeVariable* v : generics.parameters) args.push_back(_factory.variable(v));
   const JType* t = _factory.classType(type, _factory.copy(args));
-  _thisTypes.emplace(type, t);
+  _thisTypes.set(type, t);
   return t;
 }
 
 // ---- methods and variables ---------------------------------------------------
 
 const MethodGenerics& TypeSystem::methodGenerics(a_method* method) {
-  auto it = _methods.find(method);
-  if (it != _methods.end()) return it->second;
+  if (const MethodGenerics* known = _methods.find(method)) return *known;
   indexSyntax();
   MethodGenerics& out = _methods[method];
-  const auto syntax = _syntax.find(method);
-  if (syntax != _syntax.end() && syntax->second.method != nullptr) {
-    makeSourceMethodGenerics(method, *syntax->second.method, *syntax->second.file, out);
+  const SyntaxOf* syntax = _syntax.find(method);
+  if (syntax != nullptr && syntax->method != nullptr) {
+    makeSourceMethodGenerics(method, *syntax->method, *syntax->file, out);
     return out;
   }
   if (makeClassFileMethodGenerics(method, out)) return out;
@@ -304,9 +302,8 @@ bool TypeSystem::makeClassFileMethodGenerics(a_method* method, MethodGenerics& o
 }
 
 const JType* TypeSystem::variableType(a_variable* variable) {
-  auto it = _variables.find(variable);
-  if (it != _variables.end()) return it->second;
-  _variables[variable] = _factory.error();  // a cycle reads as unknown
+  if (const JType* const* known = _variables.find(variable)) return *known;
+  _variables.set(variable, _factory.error());  // a cycle reads as unknown
   const JType* t = nullptr;
   const std::u16string* text = _loader != nullptr ? _loader->signature(variable) : nullptr;
   if (text != nullptr) {
@@ -317,7 +314,7 @@ const JType* TypeSystem::variableType(a_variable* variable) {
     }
   }
   if (t == nullptr) t = variable->type != nullptr ? fromReference(variable->type) : _factory.error();
-  _variables[variable] = t;
+  _variables.set(variable, t);
   return t;
 }
 
@@ -451,9 +448,9 @@ const JType* TypeSystem::fromClassType(const ast::ClassType& type, const TypeCon
 const JType* TypeSystem::fromReference(const a_type_reference* reference) {
   if (reference == nullptr) return _factory.error();
   indexSyntax();
-  auto it = _pending.find(reference);
-  if (it == _pending.end() || it->second->syntax == nullptr) return fromModel(reference->type);
-  const PendingTypeReference& p = *it->second;
+  const PendingTypeReference* const* found = _pending.find(reference);
+  if (found == nullptr || (*found)->syntax == nullptr) return fromModel(reference->type);
+  const PendingTypeReference& p = **found;
   const JType* t = fromSyntax(p.syntax, TypeContext{p.context, p.file});
   if (t->isError()) return fromModel(reference->type);
   for (std::uint32_t i = 0; i < p.extraDimensions; ++i) t = _factory.arrayOf(t);
@@ -758,9 +755,8 @@ a_type_kind TypeSystem::numericKind(const JType* type) {
 
 a_method* TypeSystem::functionalMethod(a_reference_type* type) {
   if (type == nullptr || type->kind != dk_interface) return nullptr;
-  auto cached = _functional.find(type);
-  if (cached != _functional.end()) return cached->second;
-  _functional[type] = nullptr;
+  if (a_method* const* cached = _functional.find(type)) return *cached;
+  _functional.set(type, nullptr);
   // Breadth first from the interface: the nearest declaration of a name and
   // arity decides whether it is abstract.
   struct Seen {
@@ -807,7 +803,7 @@ a_method* TypeSystem::functionalMethod(a_reference_type* type) {
     if (found != nullptr) return nullptr;
     found = s.method;
   }
-  _functional[type] = found;
+  _functional.set(type, found);
   return found;
 }
 

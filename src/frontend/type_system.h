@@ -15,6 +15,7 @@
 #include "frontend/descriptor.h"
 #include "frontend/java_type.h"
 #include "frontend/model_builder.h"
+#include "frontend/pointer_map.h"
 #include "frontend/source.h"
 
 namespace frontend {
@@ -159,17 +160,17 @@ class TypeSystem {
   BindingResults& _results;
   TypeResolver& _resolver;
   ClassLoader* _loader;
-  std::unordered_map<const a_declaration*, SyntaxOf> _syntax;
-  std::unordered_map<const a_type_reference*, const PendingTypeReference*> _pending;
+  PointerMap<a_declaration, SyntaxOf> _syntax;
+  PointerMap<a_type_reference, const PendingTypeReference*> _pending;
   std::size_t _indexedTypes = 0;
   std::size_t _indexedMethods = 0;
   std::size_t _indexedPending = 0;
-  std::unordered_map<const a_reference_type*, ClassGenerics> _classes;
-  std::unordered_map<const a_method*, MethodGenerics> _methods;
-  std::unordered_map<const a_variable*, const JType*> _variables;
-  std::unordered_map<const a_reference_type*, const JType*> _thisTypes;
+  PointerMap<a_reference_type, ClassGenerics> _classes;
+  PointerMap<a_method, MethodGenerics> _methods;
+  PointerMap<a_variable, const JType*> _variables;
+  PointerMap<a_reference_type, const JType*> _thisTypes;
   std::unordered_map<std::string_view, a_reference_type*> _known;
-  std::unordered_map<const a_reference_type*, a_method*> _functional;
+  PointerMap<a_reference_type, a_method*> _functional;
   const JType* _object = nullptr;
   const JType* _string = nullptr;
 };

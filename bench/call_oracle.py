@@ -1,0 +1,604 @@
+#!/usr/bin/env python3
+"""Checks the front end's choice of method at every call against javac's.
+
+Reads the class files javac made from a set of sources (with line numbers)
+and the calls that call_stats --dump-calls wrote for the same sources, and
+matches them per source file and line by name and erased descriptor.
+
+    call_oracle.py --classes DIR --sources ROOT --ours DUMP [--list N] [--javac-out FILE]
+
+ROOT is the directory the sources' package paths start in; DUMP holds lines
+"path<TAB>line<TAB>name<TAB>descriptor<TAB>declaring class".
+
+Each of our calls falls into one class, tried in this order:
+  exact         javac invokes the same name and descriptor on the same line
+  added params  a constructor whose javac descriptor adds the parameters the
+                compiler passes (outer instance, enum name and ordinal,
+                captured variables) around ours
+  nearby        as above, but within --window lines (javac puts an invoke on
+                the line of the last line entry before it, e.g. a constructor
+                after arguments on later lines)
+  equivalent    differences that are not a wrong choice: a signature
+                polymorphic method (javac's descriptor is the call's), clone
+                of an array (javac's result is Object)
+  wrong         javac invokes the same name within the window, but with
+                another descriptor: a wrong overload or a wrong erasure
+  unmatched     javac invokes nothing of that name near the line (dead code
+                that javac drops, a constant, a line the two put differently)
+"""
+import argparse
+import collections
+import os
+import re
+import struct
+import sys
+
+# ---- class files ---------------------------------------------------------
+
+ACC_BRIDGE = 0x0040
+ACC_SYNTHETIC = 0x1000
+ACC_ENUM = 0x4000
+INVOKES = {0xB6: "virtual", 0xB7: "special", 0xB8: "static", 0xB9: "interface"}
+
+
+def _instruction_lengths():
+    lengths = [1] * 256
+    for op in (0x10, 0x12, 0x15, 0x16, 0x17, 0x18, 0x19, 0x36, 0x37, 0x38, 0x39, 0x3A, 0xA9, 0xBC):
+        lengths[op] = 2
+    for op in (0x11, 0x13, 0x14, 0x84, 0xB2, 0xB3, 0xB4, 0xB5, 0xB6, 0xB7, 0xB8, 0xBB, 0xBD, 0xC0, 0xC1, 0xC6, 0xC7):
+        lengths[op] = 3
+    for op in range(0x99, 0xA9):
+        lengths[op] = 3
+    lengths[0xC5] = 4
+    for op in (0xB9, 0xBA, 0xC8, 0xC9):
+        lengths[op] = 5
+    return lengths
+
+
+LENGTHS = _instruction_lengths()
+
+
+class ClassFileError(Exception):
+    pass
+
+
+class Reader:
+    def __init__(self, data):
+        self.data, self.at = data, 0
+
+    def u1(self):
+        self.at += 1
+        return self.data[self.at - 1]
+
+    def u2(self):
+        self.at += 2
+        return struct.unpack_from(">H", self.data, self.at - 2)[0]
+
+    def u4(self):
+        self.at += 4
+        return struct.unpack_from(">I", self.data, self.at - 4)[0]
+
+    def take(self, n):
+        if self.at + n > len(self.data):
+            raise ClassFileError("truncated")
+        self.at += n
+        return self.data[self.at - n:self.at]
+
+
+def _utf8(raw):
+    # Modified UTF-8: NUL as C0 80 and supplementary characters as surrogate
+    # pairs; names in the JDK are plain enough for this.
+    return raw.replace(b"\xc0\x80", b"\x00").decode("utf-8", "surrogatepass")
+
+
+def read_constant_pool(r):
+    count = r.u2()
+    pool = [None] * count
+    i = 1
+    while i < count:
+        tag = r.u1()
+        if tag == 1:
+            pool[i] = _utf8(r.take(r.u2()))
+        elif tag in (3, 4):
+            r.take(4)
+        elif tag in (5, 6):
+            r.take(8)
+            i += 1
+        elif tag in (7, 8, 16, 19, 20):
+            pool[i] = (tag, r.u2())
+        elif tag in (9, 10, 11, 12, 17, 18):
+            pool[i] = (tag, r.u2(), r.u2())
+        elif tag == 15:
+            pool[i] = (tag, r.u1(), r.u2())
+        else:
+            raise ClassFileError(f"constant pool tag {tag}")
+        i += 1
+    return pool
+
+
+def method_ref(pool, index):
+    """(owner, name, descriptor) of a Methodref or InterfaceMethodref."""
+    _, class_index, nat_index = pool[index]
+    owner = pool[pool[class_index][1]]
+    _, name_index, desc_index = pool[nat_index]
+    return owner, pool[name_index], pool[desc_index]
+
+
+def invokes_in_code(code, pool, lines):
+    """(line, kind, owner, name, descriptor) of each invoke instruction."""
+    starts = sorted(lines)
+    pc, out, k, line = 0, [], 0, 0
+    while pc < len(code):
+        while k < len(starts) and starts[k][0] <= pc:
+            line = starts[k][1]
+            k += 1
+        op = code[pc]
+        if op in INVOKES:
+            index = struct.unpack_from(">H", code, pc + 1)[0]
+            out.append((line, INVOKES[op]) + method_ref(pool, index))
+        if op == 0xAA:  # tableswitch
+            base = pc + 1 + (-(pc + 1) % 4)
+            low, high = struct.unpack_from(">ii", code, base + 4)
+            pc = base + 12 + 4 * (high - low + 1)
+        elif op == 0xAB:  # lookupswitch
+            base = pc + 1 + (-(pc + 1) % 4)
+            pairs = struct.unpack_from(">i", code, base + 4)[0]
+            pc = base + 8 + 8 * pairs
+        elif op == 0xC4:  # wide
+            pc += 6 if code[pc + 1] == 0x84 else 4
+        else:
+            pc += LENGTHS[op]
+    return out
+
+
+def read_attributes(r, pool):
+    attributes = []
+    for _ in range(r.u2()):
+        name = pool[r.u2()]
+        attributes.append((name, r.take(r.u4())))
+    return attributes
+
+
+def read_class(data):
+    """The source path and the invokes of one class file, with the method each is in."""
+    r = Reader(data)
+    if r.u4() != 0xCAFEBABE:
+        raise ClassFileError("not a class file")
+    r.u2(), r.u2()
+    pool = read_constant_pool(r)
+    flags = r.u2()
+    this_class = pool[pool[r.u2()][1]]
+    super_index = r.u2()
+    super_class = pool[pool[super_index][1]] if super_index else None
+    r.take(2 * r.u2())
+    for _ in range(r.u2()):  # fields
+        r.take(6)
+        read_attributes(r, pool)
+    methods = []
+    for _ in range(r.u2()):
+        mflags, name, desc = r.u2(), pool[r.u2()], pool[r.u2()]
+        methods.append((mflags, name, desc, read_attributes(r, pool)))
+    source_file = None
+    for name, value in read_attributes(r, pool):
+        if name == "SourceFile":
+            source_file = pool[struct.unpack(">H", value)[0]]
+    package = this_class.rpartition("/")[0]
+    path = (package + "/" if package else "") + (source_file or this_class.split("$")[0].rpartition("/")[2] + ".java")
+    calls = []
+    for mflags, name, desc, attributes in methods:
+        for attr_name, value in attributes:
+            if attr_name != "Code":
+                continue
+            cr = Reader(value)
+            cr.take(4)
+            code = cr.take(cr.u4())
+            cr.take(8 * cr.u2())
+            lines = []
+            for sub_name, sub in read_attributes(cr, pool):
+                if sub_name == "LineNumberTable":
+                    count = struct.unpack_from(">H", sub)[0]
+                    lines.extend(struct.unpack_from(">HH", sub, 2 + 4 * i) for i in range(count))
+            for call in invokes_in_code(code, pool, lines):
+                calls.append(call + (name, desc, mflags))
+    return path, flags, super_class, calls
+
+
+def synthesized_method(class_flags, method_name, method_desc, method_flags):
+    """Whether a method's code is all the compiler's (bridges, enum helpers, switch maps...)."""
+    if class_flags & ACC_SYNTHETIC or method_flags & ACC_BRIDGE:
+        return True
+    if method_name in ("$deserializeLambda$", "$values"):
+        return True
+    if not class_flags & ACC_ENUM:
+        return False
+    return (method_name == "values" and method_desc.startswith("()[")) or (
+        method_name == "valueOf" and method_desc.startswith("(Ljava/lang/String;)"))
+
+
+def read_javac_calls(classes_dir):
+    """path -> line -> list of (name, descriptor, owner, kind, whether a constructor's call of its
+    superclass's, the method it is in)."""
+    calls = collections.defaultdict(lambda: collections.defaultdict(list))
+    files = 0
+    for root, _, names in os.walk(classes_dir):
+        for n in names:
+            if not n.endswith(".class") or n == "module-info.class":
+                continue
+            with open(os.path.join(root, n), "rb") as f:
+                data = f.read()
+            try:
+                path, flags, super_class, invokes = read_class(data)
+            except (ClassFileError, struct.error, IndexError, TypeError) as e:
+                sys.exit(f"call_oracle: cannot read {os.path.join(root, n)}: {e}")
+            files += 1
+            for line, kind, owner, name, desc, in_method, in_desc, mflags in invokes:
+                if synthesized_method(flags, in_method, in_desc, mflags):
+                    continue
+                super_call = in_method == "<init>" and kind == "special" and name == "<init>" and owner == super_class
+                calls[path][line].append((name, desc, owner, kind, super_call, in_method))
+    return calls, files
+
+
+# ---- our calls -------------------------------------------------------------
+
+def read_our_calls(dump, sources_root):
+    root = os.path.abspath(sources_root).rstrip("/") + "/"
+    calls = collections.defaultdict(list)
+    with open(dump, encoding="utf-8", errors="surrogateescape") as f:
+        for number, raw in enumerate(f, 1):
+            fields = raw.rstrip("\n").split("\t")
+            if len(fields) != 5 or not fields[1].isdigit():
+                sys.exit(f"call_oracle: {dump}:{number}: not a call line")
+            path = os.path.abspath(fields[0])
+            if path.startswith(root):
+                path = path[len(root):]
+            calls[path].append((int(fields[1]), fields[2], fields[3], fields[4]))
+    return calls
+
+
+# ---- comparison -------------------------------------------------------------
+
+def parameters(desc):
+    """The parameter descriptors and the result descriptor of a method descriptor."""
+    out, i = [], 1
+    while desc[i] != ")":
+        j = i
+        while desc[j] == "[":
+            j += 1
+        j = desc.index(";", j) + 1 if desc[j] == "L" else j + 1
+        out.append(desc[i:j])
+        i = j
+    return out, desc[i + 1:]
+
+
+def with_added_parameters(ours, javac, owner):
+    """Whether a constructor's javac descriptor is ours with compiler-added parameters around it."""
+    mine, _ = parameters(ours)
+    theirs, _ = parameters(javac)
+    extra = len(theirs) - len(mine)
+    if extra <= 0:
+        return False
+    for start in range(extra + 1):
+        if theirs[start:start + len(mine)] == mine:
+            prefix = theirs[:start]
+            # Only nested and local classes take an outer instance or captured
+            # values; an enum's constructors take the name and ordinal first.
+            if "$" in owner or prefix == ["Ljava/lang/String;", "I"]:
+                return True
+    return False
+
+
+POLYMORPHIC_OWNERS = ("java/lang/invoke/MethodHandle", "java/lang/invoke/VarHandle")
+
+
+def equivalent(ours, candidate):
+    """Why javac's invoke is our call though the descriptors differ, or None."""
+    _, name, desc, owner = ours
+    j_name, j_desc, j_owner = candidate[:3]
+    if name != j_name:
+        return None
+    if owner in POLYMORPHIC_OWNERS and j_owner in POLYMORPHIC_OWNERS:
+        return "signature polymorphic"
+    if name == "clone" and owner.startswith("[") and desc.startswith("()[") and j_desc == "()Ljava/lang/Object;":
+        return "array clone"
+    return None
+
+
+def matches(ours, candidate, how):
+    _, name, desc, owner = ours
+    j_name, j_desc, j_owner = candidate[:3]
+    desc, owner, j_desc, j_owner = (unnumbered(x) for x in (desc, owner, j_desc, j_owner))
+    if name != j_name:
+        return False
+    if how == "exact":
+        return desc == j_desc and (name != "<init>" or owner == j_owner)
+    if how == "added":
+        return name == "<init>" and owner == j_owner and with_added_parameters(desc, j_desc, owner)
+    if how == "equivalent":
+        return equivalent(ours, candidate) is not None
+    return name != "<init>" or owner == j_owner  # "name": same name (and class), another descriptor
+
+
+LOCAL_NUMBER = re.compile(r"\$\d+(?=[A-Za-z_$;]|$)")
+
+
+def unnumbered(name):
+    """A binary name or descriptor with the numbers of local and anonymous classes left out."""
+    return LOCAL_NUMBER.sub("$#", name)
+
+
+AGREEING = (("exact", "exact"), ("added", "added params"), ("equivalent", "equivalent"))
+
+
+def agreement(call, candidate):
+    """The class of a javac invoke that agrees with our call, or None."""
+    for how, label in AGREEING:
+        if matches(call, candidate, how):
+            return label
+    return None
+
+
+class FileMatcher:
+    """Pairs our calls in one source file with javac's invokes in it."""
+
+    def __init__(self, path, ours, javac):
+        self.path = path
+        self.pending = sorted(ours)
+        self.javac = {line: list(c) for line, c in javac.items()}
+        self.results = []  # (class, path, our call, javac candidate or None, javac line)
+        self.matched = set()  # (line, name, descriptor) of the javac invokes taken
+
+    def take(self, cls, call, line, index):
+        candidate = self.javac[line].pop(index)
+        self.matched.add((line, candidate[0], candidate[1]))
+        self.results.append((cls, self.path, call, candidate, line))
+
+    def at_distance(self, how, label, distance, window):
+        """Each pending call takes the first invoke on its line + distance that matches it."""
+        still = []
+        for call in self.pending:
+            line = call[0] + distance
+            found = next((i for i, c in enumerate(self.javac.get(line, ())) if matches(call, c, how)), None)
+            if found is None:
+                still.append(call)
+                continue
+            cls = label
+            if distance != 0 and label in ("exact", "added params"):
+                cls = "nearby" if abs(distance) <= window else "far"
+            self.take(cls, call, line, found)
+        self.pending = still
+
+    def aligned(self, constructors, allowed):
+        """Pairs pending calls with agreeing invokes further away, in source order.
+
+        Per name (and class, for constructors), the pairs keep the order of
+        both sides, as many as can be and then as close as can be: a greedy
+        choice of the closest would take the invoke of the next call for a
+        call whose own is further away."""
+        groups = collections.defaultdict(list)
+        for call in self.pending:
+            if (call[1] == "<init>") == constructors:
+                groups[(call[1], unnumbered(call[3]) if constructors else "")].append(call)
+        taken = set()
+        for (name, owner), calls in groups.items():
+            invokes = [(line, i, c) for line, cs in self.javac.items() for i, c in enumerate(cs)
+                       if c[0] == name and (not constructors or unnumbered(c[2]) == owner)]
+            invokes.sort(key=lambda x: (x[0], x[1]))
+            pairs = align(calls, invokes, lambda call, inv: allowed(inv[0] - call[0]) and
+                          agreement(call, inv[2]) is not None)
+            for ci, ji in pairs:
+                taken.add((calls[ci], invokes[ji][0], invokes[ji][1]))
+        # Pop from the end of each line's list so that the indexes stay valid.
+        for call, line, index in sorted(taken, key=lambda t: (t[1], -t[2])):
+            label = agreement(call, self.javac[line][index])
+            self.take("far" if label in ("exact", "added params") else label, call, line, index)
+        done = {id(t[0]) for t in taken}
+        self.pending = [c for c in self.pending if id(c) not in done]
+
+
+def align(calls, invokes, fits):
+    """The most order-keeping pairs (call index, invoke index) that fit, closest first among equals."""
+    n, m = len(calls), len(invokes)
+    if n == 0 or m == 0:
+        return []
+    # best[i][j]: (pairs, -distance) of calls[i:] with invokes[j:].
+    best = [[(0, 0)] * (m + 1) for _ in range(n + 1)]
+    for i in range(n - 1, -1, -1):
+        for j in range(m - 1, -1, -1):
+            options = [best[i + 1][j], best[i][j + 1]]
+            if fits(calls[i], invokes[j]):
+                pairs, distance = best[i + 1][j + 1]
+                options.append((pairs + 1, distance - abs(invokes[j][0] - calls[i][0])))
+            best[i][j] = max(options)
+    out, i, j = [], 0, 0
+    while i < n and j < m:
+        if best[i][j] == best[i + 1][j]:
+            i += 1
+        elif best[i][j] == best[i][j + 1]:
+            j += 1
+        else:
+            out.append((i, j))
+            i, j = i + 1, j + 1
+    return out
+
+
+def compare(ours_by_file, javac_by_file, window, far):
+    """Matches our calls to javac's invokes; returns the class of each of our calls and what is left of javac's."""
+    results = []
+    leftovers = []  # (path, line, javac candidate, whether an invoke like it on the line was matched)
+    near = [0] + [d for k in range(1, window + 1) for d in (k, -k)]
+    for path, ours in sorted(ours_by_file.items()):
+        f = FileMatcher(path, ours, javac_by_file.get(path, {}))
+        # An agreeing invoke nearby is preferred to one of the same name on the line.
+        for distance in near:
+            for how, label in AGREEING:
+                f.at_distance(how, label, distance, window)
+        # javac gives a constructor the line of the line entry before it (the
+        # statement's, however long the expression, or that of a call among
+        # the arguments), so constructors are looked for further away before
+        # one of another descriptor is taken for them.
+        f.aligned(True, lambda d: -10**9 < d <= far)
+        for distance in near:
+            f.at_distance("name", "wrong", distance, window)
+        f.aligned(False, lambda d: abs(d) <= far)
+        results.extend(f.results)
+        results.extend(("unmatched", path, call, None, None) for call in f.pending)
+        for line, rest in f.javac.items():
+            leftovers.extend((path, line, c, (line, c[0], c[1]) in f.matched) for c in rest)
+    for path in javac_by_file:
+        if path not in ours_by_file:
+            leftovers.extend((path, line, c, False) for line, rest in javac_by_file[path].items() for c in rest)
+    return results, leftovers
+
+
+WRAPPERS = {"java/lang/" + n for n in ("Boolean", "Byte", "Short", "Character", "Integer", "Long", "Float", "Double")}
+
+
+def javac_only_cause(leftover):
+    """What made javac invoke a method where we have no call: mostly code the compiler generates."""
+    _, _, (name, desc, owner, _, super_call, in_method), copied = leftover
+    if copied:
+        return "copy of a matched call (finally block, or the line's other call of it)"
+    if super_call:
+        return "a constructor's implicit super(...)"
+    if (name, desc) in (("iterator", "()Ljava/util/Iterator;"), ("hasNext", "()Z"), ("next", "()Ljava/lang/Object;")):
+        return "enhanced for (iterator, hasNext, next)"
+    if owner in WRAPPERS and (name == "valueOf" and re.fullmatch(r"\([ZBSCIJFD]\)L.*;", desc) or name.endswith("Value")):
+        return "boxing, unboxing"
+    if owner == "java/lang/String" and name == "valueOf":
+        return "string concatenation (String.valueOf)"
+    if owner == "java/lang/String" and name in ("hashCode", "equals"):
+        return "switch on a string (hashCode, equals)"
+    if name == "ordinal" and desc == "()I":
+        return "switch on an enum (ordinal)"
+    if name in ("close", "addSuppressed"):
+        return "try with resources (close, addSuppressed)"
+    if name == "$values" or (owner == "java/lang/Enum" and name == "<init>"):
+        return "enum helpers"
+    if owner == "java/util/Objects" and name == "requireNonNull":
+        return "null checks (qualified new, method references)"
+    if name == "desiredAssertionStatus" or owner == "java/lang/AssertionError" and name == "<init>":
+        return "assert"
+    if name == "<init>" and re.search(r"\$\d+$", owner):
+        return "an anonymous class's own constructor"
+    if in_method.startswith("lambda$"):
+        return "a method reference javac makes a lambda body of"
+    return "other"
+
+
+def wrong_cause(ours, candidate):
+    """A rough cause of a descriptor difference."""
+    mine, my_result = parameters(ours[2])
+    theirs, their_result = parameters(candidate[1])
+    if ours[3] in POLYMORPHIC_OWNERS:
+        return "signature polymorphic"
+    if len(mine) != len(theirs):
+        if ours[1] == "<init>":
+            return "constructor: other parameter count"
+        return "other parameter count (arity or varargs)"
+    if mine == theirs:
+        return "same parameters, other result type"
+    differing = [(a, b) for a, b in zip(mine, theirs) if a != b]
+    if all(len(a) == 1 and len(b) == 1 for a, b in differing):
+        return "other primitive parameter types"
+    if any(b == "Ljava/lang/Object;" or a == "Ljava/lang/Object;" for a, b in differing):
+        return "parameter erased to Object on one side (type variable erasure or generic overload)"
+    if any(len(a) == 1 or len(b) == 1 for a, b in differing):
+        return "primitive against reference parameter (boxing overload)"
+    return "other reference parameter types"
+
+
+def report(results, leftovers, files, javac_total, limit):
+    counts = collections.Counter(r[0] for r in results)
+    total = len(results)
+    print(f"class files read {files}")
+    print(f"javac invokes (outside compiler-made methods) {javac_total}")
+    print(f"our resolved calls {total}")
+    for cls in ("exact", "added params", "nearby", "far", "equivalent", "wrong", "unmatched"):
+        print(f"  {cls:13} {counts[cls]:7}  {100.0 * counts[cls] / total if total else 0:6.2f}%")
+    agreed = sum(counts[c] for c in ("exact", "added params", "nearby", "far", "equivalent"))
+    compared = agreed + counts["wrong"]
+    print(f"calls agreeing with javac {agreed} of {total}: {100.0 * agreed / total if total else 0:.2f}%")
+    print(f"of the calls javac invokes by the same name nearby, agreeing {agreed} of {compared}: "
+          f"{100.0 * agreed / compared if compared else 0:.3f}%")
+    equivalents = collections.Counter(equivalent(r[2], r[3]) for r in results if r[0] == "equivalent")
+    for why, n in equivalents.most_common():
+        print(f"  equivalent: {why} {n}")
+
+    wrong = [r for r in results if r[0] == "wrong"]
+    by_cause = collections.defaultdict(list)
+    for r in wrong:
+        by_cause[wrong_cause(r[2], r[3])].append(r)
+    print(f"wrong descriptor by cause ({len(wrong)})")
+    for cause, rs in sorted(by_cause.items(), key=lambda kv: -len(kv[1])):
+        print(f"  {len(rs):6} {cause}")
+    print(f"wrong descriptor sites (up to {limit}, spread over the causes)")
+    shown, rounds = 0, 0
+    groups = sorted(by_cause.items(), key=lambda kv: -len(kv[1]))
+    while shown < limit and any(rounds < len(rs) for _, rs in groups):
+        for cause, rs in groups:
+            if rounds < len(rs) and shown < limit:
+                _, path, call, candidate, line = rs[rounds]
+                print(f"  [{cause}] {path}:{call[0]}: ours {call[3]}.{call[1]}{call[2]}"
+                      f"  javac {candidate[2]}.{candidate[0]}{candidate[1]} (line {line})")
+                shown += 1
+        rounds += 1
+
+    pairs = collections.defaultdict(list)
+    for r in wrong:
+        call, candidate = r[2], r[3]
+        pairs[(f"{call[3]}.{call[1]}{call[2]}", f"{candidate[2]}.{candidate[0]}{candidate[1]}")].append(r)
+    print(f"wrong choices, distinct (top {min(limit, len(pairs))} of {len(pairs)})")
+    for (mine, theirs), rs in sorted(pairs.items(), key=lambda kv: -len(kv[1]))[:limit]:
+        print(f"  {len(rs):6} ours {mine}\n         javac {theirs}\n         e.g. {rs[0][1]}:{rs[0][2][0]}")
+
+    unmatched = [r for r in results if r[0] == "unmatched"]
+    names = collections.Counter(r[2][1] for r in unmatched)
+    print(f"unmatched by name (top {min(limit, len(names))} of {len(names)})")
+    for name, n in names.most_common(limit):
+        site = next(r for r in unmatched if r[2][1] == name)
+        print(f"  {n:6} {name}  e.g. {site[1]}:{site[2][0]} {site[2][3]}.{name}{site[2][2]}")
+
+    by_cause = collections.defaultdict(list)
+    for leftover in leftovers:
+        by_cause[javac_only_cause(leftover)].append(leftover)
+    print(f"javac invokes without a counterpart of ours {len(leftovers)}")
+    for cause, rs in sorted(by_cause.items(), key=lambda kv: -len(kv[1])):
+        print(f"  {len(rs):6} {cause}")
+    others = collections.Counter(r[2][0] for r in by_cause["other"])
+    print(f"other javac invokes without a counterpart, by name (top {min(limit, len(others))} of {len(others)})")
+    for name, n in others.most_common(limit):
+        path, line, c, _ = next(r for r in by_cause["other"] if r[2][0] == name)
+        print(f"  {n:6} {name}  e.g. {path}:{line} {c[2]}.{name}{c[1]}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Checks call_stats --dump-calls against javac's class files.")
+    parser.add_argument("--classes", required=True, help="javac's output directory")
+    parser.add_argument("--sources", required=True, help="the directory the source paths start in")
+    parser.add_argument("--ours", required=True, help="the file call_stats --dump-calls wrote")
+    parser.add_argument("--window", type=int, default=2, help="lines either side to look for an invoke")
+    parser.add_argument("--far", type=int, default=10, help="lines either side to look for an agreeing invoke")
+    parser.add_argument("--list", type=int, default=30, help="how many sites and names to list")
+    parser.add_argument("--javac-out", help="also write javac's invokes here, in the dump's format")
+    args = parser.parse_args()
+    javac, files = read_javac_calls(args.classes)
+    if args.javac_out:
+        with open(args.javac_out, "w") as out:
+            for path in sorted(javac):
+                for line in sorted(javac[path]):
+                    for name, desc, owner, *_ in javac[path][line]:
+                        out.write(f"{path}\t{line}\t{name}\t{desc}\t{owner}\n")
+    ours = read_our_calls(args.ours, args.sources)
+    if not ours:
+        sys.exit(f"call_oracle: no calls in {args.ours}")
+    missing = [p for p in ours if p not in javac]
+    if len(missing) > len(ours) // 2:
+        sys.exit(f"call_oracle: most source files have no class files (e.g. {missing[0]}); wrong --sources?")
+    javac_total = sum(len(c) for lines in javac.values() for c in lines.values())
+    results, leftovers = compare(ours, javac, args.window, args.far)
+    report(results, leftovers, files, javac_total, args.list)
+
+
+if __name__ == "__main__":
+    main()
