@@ -170,7 +170,7 @@ def read_class(data):
     this_class = pool[pool[r.u2()][1]]
     super_index = r.u2()
     super_class = pool[pool[super_index][1]] if super_index else None
-    r.take(2 * r.u2())
+    interfaces = [pool[pool[r.u2()][1]] for _ in range(r.u2())]
     for _ in range(r.u2()):  # fields
         r.take(6)
         read_attributes(r, pool)
@@ -200,7 +200,7 @@ def read_class(data):
                     lines.extend(struct.unpack_from(">HH", sub, 2 + 4 * i) for i in range(count))
             for call in invokes_in_code(code, pool, lines):
                 calls.append(call + (name, desc, mflags))
-    return path, flags, super_class, calls
+    return path, flags, this_class, [super_class] + interfaces, calls
 
 
 def synthesized_method(class_flags, method_name, method_desc, method_flags):
@@ -216,9 +216,12 @@ def synthesized_method(class_flags, method_name, method_desc, method_flags):
 
 
 def read_javac_calls(classes_dir):
-    """path -> line -> list of (name, descriptor, owner, kind, whether a constructor's call of its
+    """The invokes, the direct supertypes of each class and the number of class files read.
+
+    The invokes: path -> line -> list of (name, descriptor, owner, kind, whether a constructor's call of its
     superclass's, the method it is in)."""
     calls = collections.defaultdict(lambda: collections.defaultdict(list))
+    hierarchy = {}  # class -> its direct supertypes
     files = 0
     for root, _, names in os.walk(classes_dir):
         for n in names:
@@ -227,16 +230,18 @@ def read_javac_calls(classes_dir):
             with open(os.path.join(root, n), "rb") as f:
                 data = f.read()
             try:
-                path, flags, super_class, invokes = read_class(data)
+                path, flags, this_class, supertypes, invokes = read_class(data)
             except (ClassFileError, struct.error, IndexError, TypeError) as e:
                 sys.exit(f"call_oracle: cannot read {os.path.join(root, n)}: {e}")
             files += 1
+            super_class = supertypes[0]
+            hierarchy[this_class] = [t for t in supertypes if t is not None]
             for line, kind, owner, name, desc, in_method, in_desc, mflags in invokes:
                 if synthesized_method(flags, in_method, in_desc, mflags):
                     continue
                 super_call = in_method == "<init>" and kind == "special" and name == "<init>" and owner == super_class
                 calls[path][line].append((name, desc, owner, kind, super_call, in_method))
-    return calls, files
+    return calls, hierarchy, files
 
 
 # ---- our calls -------------------------------------------------------------
@@ -327,6 +332,13 @@ def unnumbered(name):
     return LOCAL_NUMBER.sub("$#", name)
 
 
+def likeness(ours, javac):
+    """How alike two descriptors are: same parameter count, then parameters and result in common."""
+    mine, my_result = parameters(ours)
+    theirs, their_result = parameters(javac)
+    return (len(mine) == len(theirs), sum(a == b for a, b in zip(mine, theirs)) + (my_result == their_result))
+
+
 AGREEING = (("exact", "exact"), ("added", "added params"), ("equivalent", "equivalent"))
 
 
@@ -341,8 +353,9 @@ def agreement(call, candidate):
 class FileMatcher:
     """Pairs our calls in one source file with javac's invokes in it."""
 
-    def __init__(self, path, ours, javac):
+    def __init__(self, path, ours, javac, hierarchy):
         self.path = path
+        self.hierarchy = hierarchy
         self.pending = sorted(ours)
         self.javac = {line: list(c) for line, c in javac.items()}
         self.results = []  # (class, path, our call, javac candidate or None, javac line)
@@ -358,7 +371,18 @@ class FileMatcher:
         still = []
         for call in self.pending:
             line = call[0] + distance
-            found = next((i for i, c in enumerate(self.javac.get(line, ())) if matches(call, c, how)), None)
+            fitting = [(i, c) for i, c in enumerate(self.javac.get(line, ())) if matches(call, c, how)]
+            found = None
+            if fitting:
+                # Of invokes of the same name, the one most like ours, on a
+                # class that inherits ours (two calls of one name on a line
+                # are not told apart otherwise).
+                def rank(ic):
+                    owner = ic[1][2]
+                    inherited = declared_in_supertype(call[3], owner, self.hierarchy)
+                    same = unnumbered(owner) == unnumbered(call[3])
+                    return likeness(call[2], ic[1][1]), same, {True: 2, None: 1, False: 0}[inherited], -ic[0]
+                found = max(fitting, key=rank)[0]
             if found is None:
                 still.append(call)
                 continue
@@ -422,13 +446,13 @@ def align(calls, invokes, fits):
     return out
 
 
-def compare(ours_by_file, javac_by_file, window, far):
+def compare(ours_by_file, javac_by_file, hierarchy, window, far):
     """Matches our calls to javac's invokes; returns the class of each of our calls and what is left of javac's."""
     results = []
     leftovers = []  # (path, line, javac candidate, whether an invoke like it on the line was matched)
     near = [0] + [d for k in range(1, window + 1) for d in (k, -k)]
     for path, ours in sorted(ours_by_file.items()):
-        f = FileMatcher(path, ours, javac_by_file.get(path, {}))
+        f = FileMatcher(path, ours, javac_by_file.get(path, {}), hierarchy)
         # An agreeing invoke nearby is preferred to one of the same name on the line.
         for distance in near:
             for how, label in AGREEING:
@@ -486,26 +510,15 @@ def javac_only_cause(leftover):
     return "other"
 
 
-def wrong_cause(ours, candidate):
-    """A rough cause of a descriptor difference."""
-    mine, my_result = parameters(ours[2])
-    theirs, their_result = parameters(candidate[1])
-    if ours[3] in POLYMORPHIC_OWNERS:
-        return "signature polymorphic"
+def difference(ours, javac):
+    """How javac's descriptor differs from ours."""
+    mine, my_result = parameters(ours)
+    theirs, their_result = parameters(javac)
     if len(mine) != len(theirs):
-        if ours[1] == "<init>":
-            return "constructor: other parameter count"
-        return "other parameter count (arity or varargs)"
+        return "other parameter count"
     if mine == theirs:
-        return "same parameters, other result type"
-    differing = [(a, b) for a, b in zip(mine, theirs) if a != b]
-    if all(len(a) == 1 and len(b) == 1 for a, b in differing):
-        return "other primitive parameter types"
-    if any(b == "Ljava/lang/Object;" or a == "Ljava/lang/Object;" for a, b in differing):
-        return "parameter erased to Object on one side (type variable erasure or generic overload)"
-    if any(len(a) == 1 or len(b) == 1 for a, b in differing):
-        return "primitive against reference parameter (boxing overload)"
-    return "other reference parameter types"
+        return "same parameters, other result (a supertype's method, not the override)"
+    return "other parameter types"
 
 
 def report(results, leftovers, files, javac_total, limit):
@@ -526,31 +539,18 @@ def report(results, leftovers, files, javac_total, limit):
         print(f"  equivalent: {why} {n}")
 
     wrong = [r for r in results if r[0] == "wrong"]
-    by_cause = collections.defaultdict(list)
-    for r in wrong:
-        by_cause[wrong_cause(r[2], r[3])].append(r)
-    print(f"wrong descriptor by cause ({len(wrong)})")
-    for cause, rs in sorted(by_cause.items(), key=lambda kv: -len(kv[1])):
-        print(f"  {len(rs):6} {cause}")
-    print(f"wrong descriptor sites (up to {limit}, spread over the causes)")
-    shown, rounds = 0, 0
-    groups = sorted(by_cause.items(), key=lambda kv: -len(kv[1]))
-    while shown < limit and any(rounds < len(rs) for _, rs in groups):
-        for cause, rs in groups:
-            if rounds < len(rs) and shown < limit:
-                _, path, call, candidate, line = rs[rounds]
-                print(f"  [{cause}] {path}:{call[0]}: ours {call[3]}.{call[1]}{call[2]}"
-                      f"  javac {candidate[2]}.{candidate[0]}{candidate[1]} (line {line})")
-                shown += 1
-        rounds += 1
-
+    print(f"wrong descriptor by difference ({len(wrong)})")
+    for how, n in collections.Counter(difference(r[2][2], r[3][1]) for r in wrong).most_common():
+        print(f"  {n:6} {how}")
     pairs = collections.defaultdict(list)
     for r in wrong:
         call, candidate = r[2], r[3]
         pairs[(f"{call[3]}.{call[1]}{call[2]}", f"{candidate[2]}.{candidate[0]}{candidate[1]}")].append(r)
-    print(f"wrong choices, distinct (top {min(limit, len(pairs))} of {len(pairs)})")
+    print(f"wrong choices, distinct, with up to 3 sites each (top {min(limit, len(pairs))} of {len(pairs)})")
     for (mine, theirs), rs in sorted(pairs.items(), key=lambda kv: -len(kv[1]))[:limit]:
-        print(f"  {len(rs):6} ours {mine}\n         javac {theirs}\n         e.g. {rs[0][1]}:{rs[0][2][0]}")
+        sites = " ".join(f"{r[1]}:{r[2][0]}" for r in rs[:3])
+        print(f"  {len(rs):6} [{difference(rs[0][2][2], rs[0][3][1])}]\n"
+              f"         ours  {mine}\n         javac {theirs}\n         at {sites}")
 
     unmatched = [r for r in results if r[0] == "unmatched"]
     names = collections.Counter(r[2][1] for r in unmatched)
@@ -572,6 +572,48 @@ def report(results, leftovers, files, javac_total, limit):
         print(f"  {n:6} {name}  e.g. {path}:{line} {c[2]}.{name}{c[1]}")
 
 
+def declared_in_supertype(declaring, owner, hierarchy):
+    """Whether declaring is owner or one of its supertypes; None when the classes between are not known.
+
+    Our names of local and anonymous classes may be numbered unlike javac's,
+    so declaring is compared without the numbers."""
+    declaring = unnumbered(declaring)
+    # javac names Object for a method of Object that an interface redeclares.
+    if declaring in (unnumbered(owner), "java/lang/Object") or owner == "java/lang/Object":
+        return True
+    seen, todo, known = {owner}, [owner], True
+    while todo:
+        t = todo.pop()
+        if t not in hierarchy:
+            known = False
+            continue
+        for s in hierarchy[t]:
+            if unnumbered(s) == declaring:
+                return True
+            if s not in seen:
+                seen.add(s)
+                todo.append(s)
+    return False if known else None
+
+
+def report_classes(results, hierarchy, limit):
+    """Agreeing descriptors whose declaration is in a class javac's receiver does not inherit from."""
+    other, unknown = collections.defaultdict(list), 0
+    for cls, path, call, candidate, _ in results:
+        if cls not in ("exact", "nearby", "far") or call[1] == "<init>" or candidate[2].startswith("["):
+            continue
+        inherited = declared_in_supertype(call[3], candidate[2], hierarchy)
+        if inherited is None:
+            unknown += 1
+        elif not inherited:
+            other[(call[3], candidate[2], call[1] + call[2])].append((path, call[0]))
+    total = sum(len(v) for v in other.values())
+    print(f"agreeing descriptor but declared in a class javac's receiver class does not inherit from {total}"
+          f" (not known for {unknown})")
+    for (mine, theirs, method), sites in sorted(other.items(), key=lambda kv: -len(kv[1]))[:limit]:
+        print(f"  {len(sites):6} {method} ours in {mine}, javac's receiver {theirs}  e.g. {sites[0][0]}:{sites[0][1]}")
+
+
 def main():
     parser = argparse.ArgumentParser(description="Checks call_stats --dump-calls against javac's class files.")
     parser.add_argument("--classes", required=True, help="javac's output directory")
@@ -580,9 +622,13 @@ def main():
     parser.add_argument("--window", type=int, default=2, help="lines either side to look for an invoke")
     parser.add_argument("--far", type=int, default=10, help="lines either side to look for an agreeing invoke")
     parser.add_argument("--list", type=int, default=30, help="how many sites and names to list")
+    parser.add_argument("--hierarchy", action="append", default=[],
+                        help="more class files (a directory) to learn the supertypes of classes from")
     parser.add_argument("--javac-out", help="also write javac's invokes here, in the dump's format")
     args = parser.parse_args()
-    javac, files = read_javac_calls(args.classes)
+    javac, hierarchy, files = read_javac_calls(args.classes)
+    for extra in args.hierarchy:
+        hierarchy.update(read_javac_calls(extra)[1])
     if args.javac_out:
         with open(args.javac_out, "w") as out:
             for path in sorted(javac):
@@ -596,8 +642,9 @@ def main():
     if len(missing) > len(ours) // 2:
         sys.exit(f"call_oracle: most source files have no class files (e.g. {missing[0]}); wrong --sources?")
     javac_total = sum(len(c) for lines in javac.values() for c in lines.values())
-    results, leftovers = compare(ours, javac, args.window, args.far)
+    results, leftovers = compare(ours, javac, hierarchy, args.window, args.far)
     report(results, leftovers, files, javac_total, args.list)
+    report_classes(results, hierarchy, args.list)
 
 
 if __name__ == "__main__":

@@ -86,6 +86,11 @@ void Attributor::attributeType(a_reference_type* type, const ast::TypeDecl& decl
   env.outer = outer;
   _types.ensureMembers(type);
   checkMembersUnique(type, file);
+  checkAnnotations(decl.modifiers.annotations, type->members, file);
+  for (const ast::Decl* member : decl.members) {
+    if (const auto* field = member->as<ast::FieldDecl>()) checkAnnotations(field->modifiers.annotations, type->members, file);
+  }
+  for (const ast::EnumConstant* constant : decl.enumConstants) checkAnnotations(constant->annotations, type->members, file);
   for (const ast::TypeParameter* p : decl.typeParameters) {
     for (const ast::TypeNode* bound : p->bounds) _resolver.reportUnknownTypes(bound, type->members, file, true);
   }
@@ -144,6 +149,8 @@ void Attributor::attributeType(a_reference_type* type, const ast::TypeDecl& decl
 }
 
 void Attributor::attributeMethod(a_method* method, const ast::MethodDecl& decl, Env& classEnv) {
+  checkAnnotations(decl.modifiers.annotations, method->parameters, *classEnv.file);
+  for (const ast::Parameter* p : decl.parameters) checkAnnotations(p->modifiers.annotations, method->parameters, *classEnv.file);
   for (const ast::TypeParameter* p : decl.typeParameters) {
     for (const ast::TypeNode* bound : p->bounds) {
       _resolver.reportUnknownTypes(bound, method->parameters, *classEnv.file, true);
@@ -458,6 +465,37 @@ void Attributor::checkHierarchy(a_reference_type* type, const ast::TypeDecl& dec
       previous = i;
     }
     i = next;
+  }
+}
+
+// The annotations written on a declaration name annotation interfaces; their
+// element values are not part of the model.
+void Attributor::checkAnnotations(std::span<ast::Annotation* const> annotations, a_scope* scope,
+                                  const SourceFile& file) {
+  for (const ast::Annotation* a : annotations) {
+    if (a == nullptr || a->typeName.empty()) continue;
+    const std::u16string_view text = file.text();
+    a_reference_type* found = nullptr;
+    const TypeNameLookup first = _resolver.lookupSimple(a->typeName.parts.front().in(text), scope);
+    if (first.type != nullptr) {
+      found = first.type;
+      for (std::size_t i = 1; found != nullptr && i < a->typeName.parts.size(); ++i) {
+        found = _resolver.memberType(found, a->typeName.parts[i].in(text));
+      }
+    } else {
+      std::vector<std::u16string_view> parts;
+      for (const ast::Name& n : a->typeName.parts) parts.push_back(n.in(text));
+      found = _resolver.findQualified(parts);
+    }
+    if (found != nullptr) continue;
+    std::u16string written;
+    for (const ast::Name& n : a->typeName.parts) {
+      if (!written.empty()) written += u'.';
+      written += n.in(text);
+    }
+    Env env;
+    env.file = &file;
+    report(env, a->typeName.offset(), MessageId::TypeNotFound, {FillIn{'n', written}});
   }
 }
 

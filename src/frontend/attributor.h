@@ -89,6 +89,7 @@ class Attributor {
   void checkMembersUnique(a_reference_type* type, const SourceFile& file);
   void checkUnitTypesUnique(const BoundUnit& unit);
   void checkHierarchy(a_reference_type* type, const ast::TypeDecl& decl, const SourceFile& file);
+  void checkAnnotations(std::span<ast::Annotation* const> annotations, a_scope* scope, const SourceFile& file);
   bool hasStaticMember(a_declaration* type, std::u16string_view name);
   std::uint32_t offsetOfName(const SourceFile& file, const a_declaration* d) const;
   a_statement* forStatement(const ast::For& f, Env& env);

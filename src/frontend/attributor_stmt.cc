@@ -219,6 +219,7 @@ void Attributor::checkLocalUnique(ast::Name name, Env& env) {
 
 a_statement* Attributor::localVariable(const ast::LocalVariable& decl, Env& env) {
   a_statement* s = newStatement(stmk_declaration, decl, env);
+  checkAnnotations(decl.modifiers.annotations, env.scope, *env.file);
   const a_modifier_set modifiers = modelModifiers(decl.modifiers);
   const bool inferred = ast::isVar(decl.type, env.file->text());
   for (const ast::VariableDeclarator* d : decl.variables) {

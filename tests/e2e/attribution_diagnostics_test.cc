@@ -368,6 +368,21 @@ const std::vector<Case>& cases() {
          "}\n"}},
        "VarArrays",
        {{"VarArrays.java", 3, "error #83: 'var' is not allowed as an element type of an array"}}},
+      {"UnknownAnnotations",
+       {{"Annotated.java",
+         "@Deprecated\n"
+         "class Annotated {\n"
+         "  @Override public String toString() { return \"\"; }\n"
+         "  @NoSuch void m(@SuppressWarnings(\"x\") int a, @Gone int c) {\n"
+         "    @Missing int b = 0;\n"
+         "  }\n"
+         "  @java.lang.annotation.Documented @java.lang.Nope int f;\n"
+         "}\n"}},
+       "Annotated",
+       {{"Annotated.java", 4, "error #201: cannot find type NoSuch"},
+        {"Annotated.java", 4, "error #201: cannot find type Gone"},
+        {"Annotated.java", 5, "error #201: cannot find type Missing"},
+        {"Annotated.java", 7, "error #201: cannot find type java.lang.Nope"}}},
       {"ErrorsInSeveralFiles",
        {{"A.java",
          "class A {\n"
