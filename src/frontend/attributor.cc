@@ -19,17 +19,6 @@ bool hasConstructorCall(const ast::Block* body) {
   return false;
 }
 
-std::vector<std::u16string_view> splitDots(std::u16string_view written) {
-  std::vector<std::u16string_view> parts;
-  for (std::size_t start = 0;;) {
-    const auto end = written.find(u'.', start);
-    parts.push_back(written.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start));
-    if (end == std::u16string_view::npos) break;
-    start = end + 1;
-  }
-  return parts;
-}
-
 }  // namespace
 
 Attributor::Attributor(ModelBuilder& builder, BindingResults& results, TypeResolver& resolver, TypeSystem& types,
@@ -511,10 +500,10 @@ void Attributor::resolveImports(a_compilation_unit* unit) {
   for (an_import_declaration* i = unit->imports; i != nullptr; i = i->next, ++index) {
     if (i->is_module || i->written_name == nullptr) continue;
     const std::u16string_view written(i->written_name, i->written_name_length);
-    std::vector<std::u16string_view> parts = splitDots(written);
+    std::vector<std::u16string_view> parts = splitDotted(written);
     if (i->is_static && !i->on_demand && parts.size() > 1) parts.pop_back();
     a_declaration* imported = _resolver.findQualified(parts);
-    if (imported != nullptr && i->is_static && !i->on_demand && !hasStaticMember(imported, splitDots(written).back())) {
+    if (imported != nullptr && i->is_static && !i->on_demand && !hasStaticMember(imported, splitDotted(written).back())) {
       // import static T.m names a static field, method or member type of T.
       imported = nullptr;
     }

@@ -166,6 +166,7 @@ class Attributor {
   bool moreSpecific(const Candidate& a, const Candidate& b, const CallSite& site);
   const JType* completeCall(Candidate& chosen, CallSite& site, Env& env, const JType* target);
   an_expr* linkArguments(const CallSite& site);
+  void attributeWithoutTarget(CallSite& site, Env& env);
   void unify(const JType* formal, const JType* actual, Substitution& bindings,
              const std::vector<const TypeVariable*>& open, int depth);
   void bind(const TypeVariable* v, const JType* actual, Substitution& bindings);

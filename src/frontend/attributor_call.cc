@@ -310,6 +310,17 @@ void Attributor::attributeArguments(std::span<ast::Expr* const> arguments, CallS
   }
 }
 
+// The arguments left for a method that could not be chosen (lambdas,
+// method references, calls with functional arguments), with no target.
+void Attributor::attributeWithoutTarget(CallSite& site, Env& env) {
+  for (CallArgument& a : site.arguments) {
+    if (a.expr != nullptr) continue;
+    Typed t = expr(a.syntax, env);
+    a.expr = t.expr;
+    a.type = t.type;
+  }
+}
+
 an_expr* Attributor::linkArguments(const CallSite& site) {
   an_expr* first = nullptr;
   an_expr* last = nullptr;
@@ -868,13 +879,7 @@ Attributor::Typed Attributor::methodCall(const ast::MethodCall& call, Env& env, 
                                 _factory.copy({_factory.wildcard(WildcardKind::Extends, bound)}));
     }
   } else {
-    for (CallArgument& a : site.arguments) {
-      if (a.expr == nullptr) {
-        Typed t = expr(a.syntax, env);
-        a.expr = t.expr;
-        a.type = t.type;
-      }
-    }
+    attributeWithoutTarget(site, env);
     e->method = unresolvedCall(name, candidates);
     if (!candidates.empty()) {
       report(env, call.name.offset, MessageId::NoApplicableMethod, {FillIn{'n', std::u16string(name)},
@@ -919,9 +924,7 @@ Attributor::Typed Attributor::newClass(const ast::NewClass& n, Env& env, const J
   if (type->kind != JKind::Class) {
     CallSite site;
     attributeArguments(n.arguments, site, env);
-    for (CallArgument& a : site.arguments) {
-      if (a.expr == nullptr) a.expr = expr(a.syntax, env).expr;
-    }
+    attributeWithoutTarget(site, env);
     e->arguments = linkArguments(site);
     if (anonymous != nullptr) {
       e->anonymous_class = anonymous;
@@ -997,13 +1000,7 @@ Attributor::Typed Attributor::constructorCall(an_expr* e, a_reference_type* cls,
     type = completeCall(c, site, env, target);
     e->constructor = chosen;
   } else {
-    for (CallArgument& a : site.arguments) {
-      if (a.expr == nullptr) {
-        Typed t = expr(a.syntax, env);
-        a.expr = t.expr;
-        a.type = t.type;
-      }
-    }
+    attributeWithoutTarget(site, env);
     if (!candidates.empty() || !site.arguments.empty()) {
       report(env, at.offset, MessageId::ConstructorNotFound,
              {FillIn{'n', displayName(cls)}, FillIn{'s', argumentText(site)}});

@@ -145,4 +145,15 @@ bool toUtf16(std::string_view text, std::u16string& out) {
   return true;
 }
 
+std::vector<std::u16string_view> splitDotted(std::u16string_view dotted) {
+  std::vector<std::u16string_view> parts;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = dotted.find(u'.', start);
+    parts.push_back(dotted.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start));
+    if (end == std::u16string_view::npos) break;
+    start = end + 1;
+  }
+  return parts;
+}
+
 }  // namespace frontend

@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace frontend {
 
@@ -30,6 +31,10 @@ bool isSafePackageName(std::string_view name);
 std::string_view packageOf(std::string_view binaryName);
 // The simple part of a binary name: everything after the last '/'.
 std::string_view simpleNameOf(std::string_view binaryName);
+
+// The parts of a dotted name as written ("java.util.Map" gives java, util,
+// Map), as views into dotted.
+std::vector<std::u16string_view> splitDotted(std::u16string_view dotted);
 
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 std::string toUtf8(std::u16string_view text);

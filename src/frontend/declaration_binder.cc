@@ -27,21 +27,6 @@ a_type_form formOf(ast::TypeDeclKind kind) {
   return tf_class;
 }
 
-a_type_kind primitiveKind(ast::PrimitiveKind kind) {
-  switch (kind) {
-    case ast::PrimitiveKind::Boolean: return tk_boolean;
-    case ast::PrimitiveKind::Byte: return tk_byte;
-    case ast::PrimitiveKind::Short: return tk_short;
-    case ast::PrimitiveKind::Int: return tk_int;
-    case ast::PrimitiveKind::Long: return tk_long;
-    case ast::PrimitiveKind::Char: return tk_char;
-    case ast::PrimitiveKind::Float: return tk_float;
-    case ast::PrimitiveKind::Double: return tk_double;
-    case ast::PrimitiveKind::Void: return tk_void;
-  }
-  return tk_error;
-}
-
 // The base name of a path without directories and without its last extension.
 std::u16string fileBaseName(const std::string& path) {
   std::string base = path.substr(path.find_last_of('/') + 1);
@@ -635,5 +620,21 @@ a_class_reference* DeclarationBinder::namedClassReference(std::string_view binar
   _results.pendingTypes.push_back(PendingTypeReference{nullptr, ref, nullptr, 0, binaryName, nullptr, &_file});
   return ref;
 }
+
+a_type_kind primitiveKind(ast::PrimitiveKind kind) {
+  switch (kind) {
+    case ast::PrimitiveKind::Boolean: return tk_boolean;
+    case ast::PrimitiveKind::Byte: return tk_byte;
+    case ast::PrimitiveKind::Short: return tk_short;
+    case ast::PrimitiveKind::Int: return tk_int;
+    case ast::PrimitiveKind::Long: return tk_long;
+    case ast::PrimitiveKind::Char: return tk_char;
+    case ast::PrimitiveKind::Float: return tk_float;
+    case ast::PrimitiveKind::Double: return tk_double;
+    case ast::PrimitiveKind::Void: return tk_void;
+  }
+  return tk_error;
+}
+
 
 }  // namespace frontend

@@ -119,5 +119,7 @@ class DeclarationBinder {
 
 // Maps the modifier bits of the syntax tree to the model's modifier set.
 a_modifier_set modelModifiers(const ast::Modifiers& modifiers);
+// The model's type kind of a primitive type (or void) as written.
+a_type_kind primitiveKind(ast::PrimitiveKind kind);
 
 }  // namespace frontend

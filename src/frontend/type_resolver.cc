@@ -322,13 +322,7 @@ a_reference_type* TypeResolver::findInUnitUncached(std::u16string_view name, con
     const std::u16string_view written(i->written_name, i->written_name_length);
     const auto dot = written.find_last_of(u'.');
     if (written.substr(dot == std::u16string_view::npos ? 0 : dot + 1) != name) continue;
-    std::vector<std::u16string_view> parts;
-    for (std::size_t start = 0;;) {
-      const auto end = written.find(u'.', start);
-      parts.push_back(written.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start));
-      if (end == std::u16string_view::npos) break;
-      start = end + 1;
-    }
+    std::vector<std::u16string_view> parts = splitDotted(written);
     if (a_reference_type* t = findQualified(parts)) return t;
   }
   // Single static imports of member types.
@@ -337,13 +331,7 @@ a_reference_type* TypeResolver::findInUnitUncached(std::u16string_view name, con
     const std::u16string_view written(i->written_name, i->written_name_length);
     const auto dot = written.find_last_of(u'.');
     if (dot == std::u16string_view::npos || written.substr(dot + 1) != name) continue;
-    std::vector<std::u16string_view> parts;
-    for (std::size_t start = 0;;) {
-      const auto end = written.find(u'.', start);
-      parts.push_back(written.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start));
-      if (end == std::u16string_view::npos) break;
-      start = end + 1;
-    }
+    std::vector<std::u16string_view> parts = splitDotted(written);
     parts.pop_back();
     if (a_reference_type* owner = findQualified(parts)) {
       if (a_reference_type* t = memberType(owner, name)) return t;
@@ -380,13 +368,7 @@ a_reference_type* TypeResolver::findInUnitUncached(std::u16string_view name, con
     for (char& c : prefix) c = c == '.' ? '/' : c;
     if (!i->is_static) note(findBinary(prefix + "/" + simple));
     const std::u16string_view written(i->written_name, i->written_name_length);
-    std::vector<std::u16string_view> parts;
-    for (std::size_t start = 0;;) {
-      const auto end = written.find(u'.', start);
-      parts.push_back(written.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start));
-      if (end == std::u16string_view::npos) break;
-      start = end + 1;
-    }
+    std::vector<std::u16string_view> parts = splitDotted(written);
     a_reference_type* owner = findQualified(parts);
     if (owner == nullptr) continue;
     owners.push_back(owner);

@@ -17,21 +17,6 @@ std::u16string_view nameOf(const a_declaration* d) {
   return d == nullptr || d->name == nullptr ? std::u16string_view() : std::u16string_view(d->name, d->name_length);
 }
 
-a_type_kind primitiveKind(ast::PrimitiveKind kind) {
-  switch (kind) {
-    case ast::PrimitiveKind::Boolean: return tk_boolean;
-    case ast::PrimitiveKind::Byte: return tk_byte;
-    case ast::PrimitiveKind::Short: return tk_short;
-    case ast::PrimitiveKind::Int: return tk_int;
-    case ast::PrimitiveKind::Long: return tk_long;
-    case ast::PrimitiveKind::Char: return tk_char;
-    case ast::PrimitiveKind::Float: return tk_float;
-    case ast::PrimitiveKind::Double: return tk_double;
-    case ast::PrimitiveKind::Void: return tk_void;
-  }
-  return tk_error;
-}
-
 a_type_kind baseKind(BaseType base) {
   switch (base) {
     case BaseType::Byte: return tk_byte;
