@@ -5,26 +5,36 @@ Reads the class files javac made from a set of sources (with line numbers)
 and the calls that call_stats --dump-calls wrote for the same sources, and
 matches them per source file and line by name and erased descriptor.
 
-    call_oracle.py --classes DIR --sources ROOT --ours DUMP [--list N] [--javac-out FILE]
+    call_oracle.py --classes DIR --sources ROOT --ours DUMP [--hierarchy DIR]...
+                   [--window N] [--far N] [--list N] [--javac-out FILE]
 
 ROOT is the directory the sources' package paths start in; DUMP holds lines
-"path<TAB>line<TAB>name<TAB>descriptor<TAB>declaring class".
+"path<TAB>line<TAB>name<TAB>descriptor<TAB>declaring class". Code javac
+writes by itself is left out on its side: bridges, enum values/valueOf,
+switch map classes, $deserializeLambda$.
 
-Each of our calls falls into one class, tried in this order:
-  exact         javac invokes the same name and descriptor on the same line
-  added params  a constructor whose javac descriptor adds the parameters the
-                compiler passes (outer instance, enum name and ordinal,
+Each of our calls falls into one class:
+  exact         javac invokes the same name and descriptor (for a
+                constructor: of the same class) on the same line
+  added params  a constructor whose javac descriptor has the parameters the
+                compiler adds (outer instance, enum name and ordinal,
                 captured variables) around ours
-  nearby        as above, but within --window lines (javac puts an invoke on
-                the line of the last line entry before it, e.g. a constructor
-                after arguments on later lines)
-  equivalent    differences that are not a wrong choice: a signature
+  nearby        exact or added params within --window lines
+  far           the same, further away: javac puts an invoke on the line of
+                the line entry before it, so a constructor after arguments on
+                later lines, or in a long initializer, moves
+  equivalent    descriptors that differ without a wrong choice: a signature
                 polymorphic method (javac's descriptor is the call's), clone
                 of an array (javac's result is Object)
-  wrong         javac invokes the same name within the window, but with
+  wrong         javac invokes the same name within --window lines, but with
                 another descriptor: a wrong overload or a wrong erasure
-  unmatched     javac invokes nothing of that name near the line (dead code
-                that javac drops, a constant, a line the two put differently)
+  unmatched     javac invokes nothing of the kind near the line (dead code
+                that javac drops, a line the two put differently)
+Names of local and anonymous classes are compared without their numbers.
+The report then sorts javac's invokes left over by the code javac generates
+for them, and lists calls whose descriptors agree but whose declaring class
+is not javac's receiver class nor one of its supertypes (--hierarchy adds
+class files to learn supertypes from).
 """
 import argparse
 import collections
@@ -246,13 +256,21 @@ def read_javac_calls(classes_dir):
 
 # ---- our calls -------------------------------------------------------------
 
+# A method descriptor; "?" stands for a type the front end left unknown.
+DESCRIPTOR = re.compile(r"\((\[*([BCDFIJSZ?]|L[^;]+;))*\)\[*([BCDFIJSZV?]|L[^;]+;)")
+
+
 def read_our_calls(dump, sources_root):
     root = os.path.abspath(sources_root).rstrip("/") + "/"
     calls = collections.defaultdict(list)
-    with open(dump, encoding="utf-8", errors="surrogateescape") as f:
+    try:
+        f = open(dump, encoding="utf-8", errors="surrogateescape")
+    except OSError as e:
+        sys.exit(f"call_oracle: cannot read {dump}: {e.strerror}")
+    with f:
         for number, raw in enumerate(f, 1):
             fields = raw.rstrip("\n").split("\t")
-            if len(fields) != 5 or not fields[1].isdigit():
+            if len(fields) != 5 or not fields[1].isdigit() or not DESCRIPTOR.fullmatch(fields[3]):
                 sys.exit(f"call_oracle: {dump}:{number}: not a call line")
             path = os.path.abspath(fields[0])
             if path.startswith(root):
@@ -366,26 +384,25 @@ class FileMatcher:
         self.matched.add((line, candidate[0], candidate[1]))
         self.results.append((cls, self.path, call, candidate, line))
 
+    def rank(self, call, candidate):
+        """Of invokes of a call's name on a line, the one most like it, on the class
+        declaring it or on one inheriting that (calls of one name on a line are
+        not told apart otherwise)."""
+        owner = candidate[2]
+        inherited = declared_in_supertype(call[3], owner, self.hierarchy)
+        same = unnumbered(owner) == unnumbered(call[3])
+        return likeness(call[2], candidate[1]), same, {True: 2, None: 1, False: 0}[inherited]
+
     def at_distance(self, how, label, distance, window):
         """Each pending call takes the first invoke on its line + distance that matches it."""
         still = []
         for call in self.pending:
             line = call[0] + distance
             fitting = [(i, c) for i, c in enumerate(self.javac.get(line, ())) if matches(call, c, how)]
-            found = None
-            if fitting:
-                # Of invokes of the same name, the one most like ours, on a
-                # class that inherits ours (two calls of one name on a line
-                # are not told apart otherwise).
-                def rank(ic):
-                    owner = ic[1][2]
-                    inherited = declared_in_supertype(call[3], owner, self.hierarchy)
-                    same = unnumbered(owner) == unnumbered(call[3])
-                    return likeness(call[2], ic[1][1]), same, {True: 2, None: 1, False: 0}[inherited], -ic[0]
-                found = max(fitting, key=rank)[0]
-            if found is None:
+            if not fitting:
                 still.append(call)
                 continue
+            found = max(fitting, key=lambda ic: self.rank(call, ic[1]) + (-ic[0],))[0]
             cls = label
             if distance != 0 and label in ("exact", "added params"):
                 cls = "nearby" if abs(distance) <= window else "far"
@@ -461,7 +478,7 @@ def compare(ours_by_file, javac_by_file, hierarchy, window, far):
         # statement's, however long the expression, or that of a call among
         # the arguments), so constructors are looked for further away before
         # one of another descriptor is taken for them.
-        f.aligned(True, lambda d: -10**9 < d <= far)
+        f.aligned(True, lambda d: d <= far)
         for distance in near:
             f.at_distance("name", "wrong", distance, window)
         f.aligned(False, lambda d: abs(d) <= far)
@@ -626,6 +643,9 @@ def main():
                         help="more class files (a directory) to learn the supertypes of classes from")
     parser.add_argument("--javac-out", help="also write javac's invokes here, in the dump's format")
     args = parser.parse_args()
+    for directory in [args.classes] + args.hierarchy:
+        if not os.path.isdir(directory):
+            sys.exit(f"call_oracle: no directory {directory}")
     javac, hierarchy, files = read_javac_calls(args.classes)
     for extra in args.hierarchy:
         hierarchy.update(read_javac_calls(extra)[1])

@@ -253,6 +253,28 @@ std::vector<std::size_t> Attributor::referenceArities(const ast::MethodReference
       if (t.type != nullptr) qualifier = _factory.classType(t.type);
       isType = true;
     }
+  } else if (const auto* f = m.target != nullptr ? m.target->as<ast::FieldAccess>() : nullptr) {
+    // A dotted name: a type when its first part is no variable.
+    std::vector<std::u16string_view> parts{text(f->name, env)};
+    const ast::Expr* t = f->target;
+    while (const auto* inner = t != nullptr ? t->as<ast::FieldAccess>() : nullptr) {
+      parts.insert(parts.begin(), text(inner->name, env));
+      t = inner->target;
+    }
+    const auto* first = t != nullptr ? t->as<ast::NameExpr>() : nullptr;
+    const JType* receiver = nullptr;
+    bool isField = false;
+    if (first != nullptr && findVariable(text(first->name, env), env, &receiver, &isField) == nullptr) {
+      parts.insert(parts.begin(), text(first->name, env));
+      const TypeNameLookup head = _resolver.lookupSimple(parts.front(), env.scope);
+      a_reference_type* type = head.type;
+      for (std::size_t i = 1; type != nullptr && i < parts.size(); ++i) type = _resolver.memberType(type, parts[i]);
+      if (type == nullptr && head.type == nullptr) type = _resolver.findQualified(parts);
+      if (type != nullptr) {
+        qualifier = _factory.classType(type);
+        isType = true;
+      }
+    }
   } else if (m.target != nullptr && m.target->as<ast::This>() != nullptr && m.target->as<ast::This>()->qualifier == nullptr) {
     qualifier = env.type != nullptr ? _types.thisType(env.type) : nullptr;
   }
@@ -413,8 +435,42 @@ bool Attributor::isApplicable(Candidate& c, CallSite& site, int phase) {
     }
     if (!_types.isConvertible(a.type, f, phase >= 2)) return false;
   }
+  if (!c.open.empty() && !fitsInferredBounds(c, site, varargs, phase >= 2)) return false;
   c.varargs = varargs;
   c.phase = phase;
+  return true;
+}
+
+// A generic method fits only when the type arguments the arguments imply
+// respect the type parameters' bounds and every argument fits its parameter
+// with them: <T extends Tree> T copy(T) does not take a List.
+bool Attributor::fitsInferredBounds(const Candidate& c, const CallSite& site, bool varargs, bool loose) {
+  Substitution bindings;
+  for (std::size_t i = 0; i < site.arguments.size(); ++i) {
+    const CallArgument& a = site.arguments[i];
+    const JType* f = formalFor(c.formals, i, varargs);
+    if (a.type != nullptr && f != nullptr) unify(f, a.type, bindings, c.open, 0);
+  }
+  if (bindings.empty()) return true;
+  // The bounds name the declared variables; they stand for the same types.
+  Substitution declared = bindings;
+  for (const auto& [v, t] : bindings.pairs) {
+    if (v->origin != nullptr) declared.set(v->origin, t);
+  }
+  for (const auto& [v, t] : bindings.pairs) {
+    if (t == nullptr || t->isError() || (t->kind == JKind::Variable && t->variable->isInference)) continue;
+    for (const JType* bound : v->bounds) {
+      const JType* b = _factory.substitute(bound, declared);
+      if (b == nullptr || b->isError() || (b->kind == JKind::Variable && b->variable->isInference)) continue;
+      if (!_types.isSubtype(t, _types.fromModel(_types.erasure(b)))) return false;
+    }
+  }
+  for (std::size_t i = 0; i < site.arguments.size(); ++i) {
+    const CallArgument& a = site.arguments[i];
+    const JType* f = formalFor(c.formals, i, varargs);
+    if (a.type == nullptr || f == nullptr) continue;
+    if (!_types.isConvertible(a.type, _factory.substitute(f, bindings), loose)) return false;
+  }
   return true;
 }
 
@@ -472,7 +528,7 @@ a_method* Attributor::selectMethod(std::vector<Candidate>& candidates, CallSite&
       c.open.push_back(fresh);
       s.set(v, _factory.variable(fresh));
     }
-    for (const TypeVariable* v : c.open) (void)v;
+    for (const TypeVariable* v : site.classVariables) c.open.push_back(v);
     c.formals.clear();
     for (const JType* p : g.parameterTypes) c.formals.push_back(_factory.substitute(p, s));
     if (c.formals.size() != parametersOf(c.method).size()) {
@@ -516,6 +572,71 @@ a_method* Attributor::selectMethod(std::vector<Candidate>& candidates, CallSite&
   return nullptr;
 }
 
+// ---- access ------------------------------------------------------------------------------
+
+namespace {
+
+// The top-level class a type is declared in (itself when top-level).
+const a_reference_type* outermostOf(const a_reference_type* type) {
+  const a_reference_type* t = type;
+  int depth = 0;
+  for (const a_scope* s = t != nullptr ? t->scope : nullptr; s != nullptr && depth < 512; ++depth) {
+    if (s->kind == sk_package) break;
+    if (s->declaration != nullptr && (s->declaration->kind == dk_class || s->declaration->kind == dk_interface)) {
+      t = static_cast<const a_reference_type*>(s->declaration);
+      s = t->scope;
+    } else if (s->declaration != nullptr && s->declaration->kind == dk_method) {
+      s = s->declaration->scope;  // a local class's method: on to its class
+    } else {
+      s = s->parent;
+    }
+  }
+  return t;
+}
+
+std::string_view packageOfType(const a_reference_type* t) {
+  const std::string_view binary = t != nullptr && t->binary_name != nullptr ? t->binary_name : "";
+  const std::size_t slash = binary.find_last_of('/');
+  return slash == std::string_view::npos ? std::string_view() : binary.substr(0, slash);
+}
+
+}  // namespace
+
+// Whether code in env may use member m of declaring: private members within
+// one top-level class, package members within one package, protected ones
+// also from subclasses.
+bool Attributor::isAccessible(const a_method* m, const a_reference_type* declaring, const Env& env) {
+  if (env.type == nullptr || declaring == nullptr || m->is_error || (m->modifiers & MOD_PUBLIC) != 0) return true;
+  if (declaring->kind == dk_array) return true;
+  if ((m->modifiers & MOD_PRIVATE) != 0) return outermostOf(env.type) == outermostOf(declaring);
+  if (packageOfType(env.type) == packageOfType(declaring)) return true;
+  if ((m->modifiers & MOD_PROTECTED) == 0) return false;
+  int depth = 0;
+  for (const a_reference_type* t = env.type; t != nullptr && depth < 64; ++depth) {
+    if (_types.isSubclass(t, declaring)) return true;
+    const a_scope* s = t->scope;
+    while (s != nullptr && (s->declaration == nullptr || (s->declaration->kind != dk_class &&
+                                                          s->declaration->kind != dk_interface &&
+                                                          s->declaration->kind != dk_package))) {
+      s = s->declaration != nullptr && s->declaration->kind == dk_method ? s->declaration->scope : s->parent;
+    }
+    t = s != nullptr && s->declaration != nullptr && s->declaration->kind != dk_package
+            ? static_cast<const a_reference_type*>(s->declaration)
+            : nullptr;
+  }
+  return false;
+}
+
+// Leaves out the candidates the code cannot use, unless none would be left
+// (the call is then resolved, or reported, among all of them).
+void Attributor::dropInaccessible(std::vector<Candidate>& candidates, const Env& env) {
+  std::vector<Candidate> kept;
+  for (Candidate& c : candidates) {
+    if (isAccessible(c.method, c.declaring, env)) kept.push_back(c);
+  }
+  if (!kept.empty() && kept.size() != candidates.size()) candidates = std::move(kept);
+}
+
 // ---- inference ---------------------------------------------------------------------------
 
 bool Attributor::isOpen(const TypeVariable* v, const std::vector<const TypeVariable*>& open) {
@@ -539,6 +660,8 @@ void Attributor::bind(const TypeVariable* v, const JType* actual, Substitution& 
     bindings.set(v, actual);
   } else if (existing != actual && _types.isSubtype(existing, actual) && !_types.isSubtype(actual, existing)) {
     bindings.set(v, actual);  // the least upper bound, as far as one of them is it
+  } else if (existing->kind == JKind::Class && actual->kind == JKind::Class && !_types.isSubtype(actual, existing)) {
+    bindings.set(v, _types.leastUpperBound(existing, actual));  // unrelated classes: a common supertype
   }
 }
 
@@ -846,6 +969,7 @@ Attributor::Typed Attributor::methodCall(const ast::MethodCall& call, Env& env, 
     }
   }
   for (const ast::TypeNode* t : call.typeArguments) site.typeArguments.push_back(typeOf(t, env));
+  dropInaccessible(candidates, env);
   attributeArguments(call.arguments, site, env);
   a_method* chosen = candidates.empty() ? nullptr : selectMethod(candidates, site, env);
   if (chosen == nullptr && !candidates.empty()) {
@@ -973,19 +1097,19 @@ Attributor::Typed Attributor::constructorCall(an_expr* e, a_reference_type* cls,
   site.name = nameOf(cls);
   site.offset = at.offset;
   site.receiver = classType;
-  std::vector<TypeVariable*> classVariables;
   if (diamond) {
     // new C<>(...): the class's type arguments are inferred like a method's.
     std::vector<const JType*> args;
     for (TypeVariable* v : _types.classGenerics(cls).parameters) {
       TypeVariable* fresh = _factory.freshCopy(v);
-      classVariables.push_back(fresh);
+      site.classVariables.push_back(fresh);
       args.push_back(_factory.variable(fresh));
     }
     site.receiver = _factory.classType(cls, _factory.copy(args));
   }
   std::vector<Candidate> candidates;
   collectConstructors(cls, candidates);
+  dropInaccessible(candidates, env);
   attributeArguments(arguments, site, env);
   a_method* chosen = candidates.empty() ? nullptr : selectMethod(candidates, site, env);
   if (chosen == nullptr && candidates.size() == 1 && !clearlyInapplicable(candidates.front(), site)) {
@@ -994,7 +1118,6 @@ Attributor::Typed Attributor::constructorCall(an_expr* e, a_reference_type* cls,
   const JType* type = site.receiver;
   if (chosen != nullptr) {
     Candidate& c = candidates.front();
-    for (TypeVariable* v : classVariables) c.open.push_back(v);
     // The receiver's variables were substituted into the formals already.
     c.result = site.receiver;
     type = completeCall(c, site, env, target);
@@ -1115,6 +1238,7 @@ Attributor::Typed Attributor::methodReference(const ast::MethodReference& m, Env
       const bool isStatic = (c.method->modifiers & MOD_STATIC) != 0;
       if (staticOnly == isStatic || c.method->is_constructor) kept.push_back(c);
     }
+    dropInaccessible(kept, env);
     if (kept.empty()) return nullptr;
     a_method* chosen = selectMethod(kept, site, env);
     if (chosen != nullptr) produced = completeCall(kept.front(), site, env, result);

@@ -54,6 +54,7 @@ struct Attributor::CallSite {
   const JType* receiver = nullptr;  // type searched for members (null: none)
   std::vector<CallArgument> arguments;
   std::vector<const JType*> typeArguments;  // written: this.<T>m()
+  std::vector<const TypeVariable*> classVariables;  // new C<>(...): C's variables, inferred too
   std::uint32_t offset = 0;
 };
 

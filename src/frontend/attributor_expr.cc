@@ -547,6 +547,8 @@ Attributor::Typed Attributor::switchExpr(const ast::SwitchExpr& s, Env& env, con
       if (y == nullptr || y->isError()) continue;
       if (type == nullptr) {
         type = y;
+      } else if (type == y) {
+        continue;  // arms of one type keep it (char stays char)
       } else if (const JType* p = (type->isPrimitive() || y->isPrimitive()) ? promote(type, y) : nullptr) {
         type = p;
       } else if (_types.isSubtype(type, y)) {
