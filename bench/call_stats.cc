@@ -5,7 +5,9 @@
 //
 //   call_stats [--list N] [--time] [--dump-calls FILE] <source files or @listfile...>
 //
-// An argument @path names a file of source paths, one a line. --time adds
+// An argument @path names a file of source paths, one a line.
+// --front-end-only runs the front end and reports its errors (and with
+// --time its time and memory) without walking the model. --time adds
 // the front end's wall and CPU time and the peak RSS; --list N adds the N
 // most frequent names of unresolved calls and one site of each.
 // --dump-calls FILE writes every resolved call and written constructor
@@ -38,12 +40,13 @@ namespace {
 struct Options {
   int list = 0;
   bool time = false;
+  bool frontEndOnly = false;  // --front-end-only: no walk, no counts
   std::string dumpCalls;  // the file for --dump-calls; empty when not asked
   std::vector<std::string> files;
 };
 
 constexpr const char* kUsage =
-    "usage: call_stats [--list N] [--time] [--dump-calls FILE] <source files or @listfile...>\n";
+    "usage: call_stats [--list N] [--time] [--front-end-only] [--dump-calls FILE] <source files or @listfile...>\n";
 
 // Appends the paths of a list file, one a line; blank lines are skipped.
 bool readListFile(const std::string& path, std::vector<std::string>& files) {
@@ -62,7 +65,9 @@ std::optional<Options> parseArguments(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--time") {
+    if (arg == "--front-end-only") {
+      options.frontEndOnly = true;
+    } else if (arg == "--time") {
       options.time = true;
     } else if (arg == "--dump-calls") {
       if (i + 1 >= argc || argv[i + 1][0] == '\0') {
@@ -571,7 +576,7 @@ int main(int argc, char** argv) {
   Counts counts;
   std::unordered_map<std::string, UnresolvedName> unresolved;
   ModelWalker walker(counts, unresolved, dump.get());
-  for (a_compilation_unit* u = compilation_units; u != nullptr; u = u->next) {
+  for (a_compilation_unit* u = options->frontEndOnly ? nullptr : compilation_units; u != nullptr; u = u->next) {
     if (u->kind != cuk_java_source) continue;
     ++counts.units;
     walker.walkUnit(u);
@@ -580,7 +585,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "call_stats: writing %s failed\n", options->dumpCalls.c_str());
     return 1;
   }
-  printReport(*options, counts);
+  if (!options->frontEndOnly) printReport(*options, counts);
   std::printf("front end errors %d\n", front_end_error_count());
   if (options->time) {
     const double bytes = sourceBytes(options->files);

@@ -117,7 +117,7 @@ for ((r = 1; r <= rounds; r++)); do
   figures=$(measure "$work/javac.out" "${javac_attr[@]}" @"$list")
   keep_best javac "$figures" "$work/javac.out"
   echo "round $r javac: $figures"
-  figures=$(measure "$work/tavlin.out" "$tool" --time @"$list")
+  figures=$(measure "$work/tavlin.out" "$tool" --front-end-only --time @"$list")
   keep_best tavlin "$figures" "$work/tavlin.out"
   echo "round $r tavlin: $figures"
 done
