@@ -212,17 +212,32 @@ a_reference_type* DeclarationBinder::bindType(const ast::TypeDecl& decl, const T
                                                            : false;
 
   // Binary name: package/Outer$Inner.
+  // Local and anonymous classes: Outer$1, Outer$2 and Outer$1Local,
+  // Outer$2Local, with the first number not taken, as compilers name them.
   std::string binary;
+  const std::string simple = narrow({t->name, t->name == nullptr ? 0u : t->name_length});
   if (context.enclosing != nullptr && context.enclosing->binary_name != nullptr) {
     binary = context.enclosing->binary_name;
     binary += '$';
-    if (context.isLocal) binary += std::to_string(++_localCounter);
-  } else if (_package->name != nullptr) {
-    binary = narrow({_package->name, _package->name_length});
-    for (char& c : binary) c = c == '.' ? '/' : c;
-    binary += '/';
+    if (context.isLocal) {
+      for (int number = 1;; ++number) {
+        const std::string candidate = binary + std::to_string(number) + simple;
+        if (_localNames.insert(candidate).second) {
+          binary = candidate;
+          break;
+        }
+      }
+    } else {
+      binary += simple;
+    }
+  } else {
+    if (_package->name != nullptr) {
+      binary = narrow({_package->name, _package->name_length});
+      for (char& c : binary) c = c == '.' ? '/' : c;
+      binary += '/';
+    }
+    binary += simple;
   }
-  binary += narrow({t->name, t->name == nullptr ? 0u : t->name_length});
   t->binary_name = _builder.text(binary);
 
   if (context.listedIn != nullptr) ModelBuilder::addDeclaration(context.listedIn, t);

@@ -9,8 +9,10 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "frontend/ast.h"
@@ -114,7 +116,7 @@ class DeclarationBinder {
   a_compilation_unit* _unit;
   a_package* _package = nullptr;
   std::u16string _implicitClassName;
-  int _localCounter = 0;  // numbers local and anonymous classes in binary names
+  std::unordered_set<std::string> _localNames;  // binary names given to local and anonymous classes
 };
 
 // Maps the modifier bits of the syntax tree to the model's modifier set.
