@@ -289,6 +289,10 @@ TEST_F(Declarations, LocalAndAnonymousClassesLiveInBlockScopes) {
   EXPECT_TRUE((locals[1]->modifiers & MOD_STATIC) != 0);  // a local record is static
   EXPECT_TRUE(locals[2]->is_anonymous);
   EXPECT_EQ(locals[2]->superclass->reference_type, l);
+  // Binary names as compilers give them: the first free number per name.
+  EXPECT_STREQ(locals[0]->binary_name, "L$1Local");
+  EXPECT_STREQ(locals[1]->binary_name, "L$1Pair");
+  EXPECT_STREQ(locals[2]->binary_name, "L$2");  // L$1 is the field's anonymous Runnable
   EXPECT_NE(member(locals[2], "extra"), nullptr);
   // The class in the lambda's block body lives in that block's scope.
   std::vector<a_reference_type*> deep;
