@@ -157,6 +157,7 @@ class Attributor {
                         bool diamond);
   void attributeArguments(std::span<ast::Expr* const> arguments, CallSite& site, Env& env);
   std::vector<std::size_t> referenceArities(const ast::MethodReference& m, Env& env);
+  const JType* estimateResult(const ast::MethodCall& call, Env& env);
   void collectMethods(a_reference_type* type, std::u16string_view name, std::vector<Candidate>& out, int depth);
   void collectMethodsUncached(a_reference_type* type, std::u16string_view name, std::vector<Candidate>& out,
                               int depth);

@@ -311,6 +311,35 @@ std::vector<std::size_t> Attributor::referenceArities(const ast::MethodReference
   return out;
 }
 
+// The erased result of receiver.m(...) found without attributing it: the
+// receiver must be a variable, and every method m of its class must have
+// the same erased result.
+const JType* Attributor::estimateResult(const ast::MethodCall& call, Env& env) {
+  const auto* receiverName = call.target != nullptr ? call.target->as<ast::NameExpr>() : nullptr;
+  if (receiverName == nullptr) return nullptr;
+  const JType* receiver = nullptr;
+  bool isField = false;
+  a_variable* v = findVariable(text(receiverName->name, env), env, &receiver, &isField);
+  if (v == nullptr) return nullptr;
+  const JType* type = isField ? _types.memberType(receiver, static_cast<a_reference_type*>(v->scope->declaration),
+                                                  _types.variableType(v))
+                              : localVariableType(v);
+  if (type == nullptr || type->isError() || type->isPrimitive()) return nullptr;
+  std::vector<Candidate> methods;
+  collectMethods(_types.erasedClass(type), text(call.name, env), methods, 0);
+  const a_type* result = nullptr;
+  for (const Candidate& c : methods) {
+    // A type variable's erasure says nothing about what is returned.
+    const JType* generic = _types.methodGenerics(c.method).result;
+    if (generic == nullptr || generic->kind != JKind::Class) return nullptr;
+    const a_type* r = c.method->result_type != nullptr ? c.method->result_type->type : nullptr;
+    if (r == nullptr || (result != nullptr && r != result)) return nullptr;
+    result = r;
+  }
+  if (result == nullptr || (result->kind != tk_class && result->kind != tk_interface)) return nullptr;
+  return _types.fromModel(result);
+}
+
 void Attributor::attributeArguments(std::span<ast::Expr* const> arguments, CallSite& site, Env& env) {
   for (const ast::Expr* a : arguments) {
     CallArgument arg;
@@ -323,6 +352,7 @@ void Attributor::attributeArguments(std::span<ast::Expr* const> arguments, CallS
       arg.referenceArities = referenceArities(*inner->as<ast::MethodReference>(), env);
     } else if (hasFunctionalArguments(inner)) {
       arg.isPolyCall = true;
+      if (const auto* call = inner->as<ast::MethodCall>()) arg.estimate = estimateResult(*call, env);
     } else {
       Typed t = expr(a, env);
       arg.expr = t.expr;
@@ -395,7 +425,13 @@ bool Attributor::isApplicable(Candidate& c, CallSite& site, int phase) {
     const CallArgument& a = site.arguments[i];
     const JType* f = formalFor(c.formals, i, varargs);
     if (f == nullptr || f->isError()) continue;
-    if (a.type == nullptr && a.isPolyCall) continue;  // known once the method is chosen
+    if (a.type == nullptr && a.isPolyCall) {
+      // Known once the method is chosen; its erasure may be known already.
+      if (a.estimate != nullptr && !_types.isConvertible(a.estimate, _types.fromModel(_types.erasure(f)), phase >= 2)) {
+        return false;
+      }
+      continue;
+    }
     if (a.type == nullptr) {
       // A lambda or method reference: the formal must be a functional interface.
       const JType* fi = f->kind == JKind::Variable || f->kind == JKind::Wildcard ? nullptr : f;

@@ -47,6 +47,7 @@ struct CallArgument {
   // A generic call or diamond creation with lambdas among its arguments:
   // attributed once the method is chosen, with its parameter as target.
   bool isPolyCall = false;
+  const JType* estimate = nullptr;  // a poly call's erased result, when its receiver tells it
 };
 
 struct Attributor::CallSite {

@@ -1642,6 +1642,82 @@ const std::vector<Fixture>& fixtures() {
       {13, "java.util.Comparator.comparing(java.util.function.Function)"}, {13, "p.P.name()"},
       {13, "java.util.Comparator.thenComparing(java.util.function.Function)"}, {13, "p.P.age()"}},
      {}},
+    {"RegressionOnlyAccessibleCandidates",
+     {{"q/Access.java",
+       "package q;\n"
+       "class Access {\n"
+       "  void f(p.P x, StringBuilder a, StringBuilder b) {\n"
+       "    new p.P(\"s\");\n"
+       "    x.priv(\"s\");\n"
+       "    x.pkg(\"s\");\n"
+       "    x.prot(\"s\");\n"
+       "    a.append(b);\n"
+       "    new AssertionError(\"s\");\n"
+       "  }\n"
+       "}\n"},
+      {"p/P.java",
+       "package p;\n"
+       "public class P {\n"
+       "  private P(String s) {}\n"
+       "  public P(Object o) {}\n"
+       "  private void priv(String s) {}\n"
+       "  public void priv(Object o) {}\n"
+       "  void pkg(String s) {}\n"
+       "  public void pkg(Object o) {}\n"
+       "  protected void prot(String s) {}\n"
+       "  public void prot(Object o) {}\n"
+       "}\n"}},
+     {{4, "p.P.<init>(java.lang.Object)"}, {5, "p.P.priv(java.lang.Object)"}, {6, "p.P.pkg(java.lang.Object)"}, {7, "p.P.prot(java.lang.Object)"}, {8, "java.lang.StringBuilder.append(java.lang.CharSequence)"}, {9, "java.lang.AssertionError.<init>(java.lang.Object)"}},
+     {}},
+    {"RegressionInferredBoundsDecideApplicability",
+     {{"Bounds.java",
+       "import java.util.*;\n"
+       "class Bounds {\n"
+       "  static class Tree {}\n"
+       "  static <T extends Tree> T copy(T t) { return t; }\n"
+       "  static <T extends Tree> List<T> copy(List<T> ts) { return ts; }\n"
+       "  Object f(List<Tree> l) { return copy(l); }\n"
+       "  enum E { X, Y }\n"
+       "  Object g(E e, E[] rest) { return EnumSet.of(e, rest); }\n"
+       "  static class Task<N extends Tree> {\n"
+       "    Task(N node, Object array) {}\n"
+       "    Task(Task<N> parent, N node) {}\n"
+       "    Task<N> child(N n) { return new Task<>(this, n); }\n"
+       "  }\n"
+       "}\n"}},
+     {{6, "Bounds.copy(java.util.List)"}, {8, "java.util.EnumSet.of(java.lang.Enum,java.lang.Enum[])"}, {12, "Bounds.Task.<init>(Bounds.Task,Bounds.Tree)"}},
+     {}},
+    {"RegressionGenericCallArgumentWithLambda",
+     {{"LambdaArgument.java",
+       "import java.util.function.Function;\n"
+       "class LambdaArgument {\n"
+       "  static class Type {}\n"
+       "  static class L<A> { <B> L<B> map(Function<A, B> f) { return null; } }\n"
+       "  Type erasure(Type t) { return t; }\n"
+       "  L<Type> erasure(L<Type> ts) { return ts; }\n"
+       "  Object f(L<String> l, Type t) { return erasure(l.map(s -> t)); }\n"
+       "}\n"}},
+     {{7, "LambdaArgument.erasure(LambdaArgument.L)"}, {7, "LambdaArgument.L.map(java.util.function.Function)"}},
+     {}},
+    {"RegressionSwitchExpressionOfChars",
+     {{"SwitchType.java",
+       "class SwitchType {\n"
+       "  StringBuilder f(int k, StringBuilder sb) {\n"
+       "    var c = switch (k) { case 1 -> 'a'; default -> 'b'; };\n"
+       "    return sb.append(c);\n"
+       "  }\n"
+       "}\n"}},
+     {{4, "java.lang.StringBuilder.append(char)"}},
+     {}},
+    {"RegressionQualifiedTypeMethodReference",
+     {{"QualifiedReference.java",
+       "import java.util.Comparator;\n"
+       "class QualifiedReference {\n"
+       "  static class S { String type() { return \"\"; } String name() { return \"\"; } }\n"
+       "  Comparator<S> f() { return Comparator.comparing(S::type).thenComparing(QualifiedReference.S::name); }\n"
+       "}\n"}},
+     {{4, "java.util.Comparator.thenComparing(java.util.function.Function)"}, {4, "QualifiedReference.S.name()"}},
+     {}},
   };
   return all;
 }
