@@ -36,7 +36,21 @@ std::u16string_view Attributor::text(ast::Name n, const Env& env) const {
 
 const JType* Attributor::typeOf(const ast::TypeNode* type, Env& env) {
   const JType* t = _types.fromSyntax(type, TypeContext{env.scope, env.file});
-  if (type != nullptr && env.file != nullptr) _resolver.reportUnknownTypes(type, env.scope, *env.file, true);
+  // A type that resolved and has no type arguments has nothing unknown in it.
+  auto hasArguments = [](const ast::TypeNode* n) {
+    while (n != nullptr && n->as<ast::ArrayType>() != nullptr) n = n->as<ast::ArrayType>()->element;
+    const auto* c = n != nullptr ? n->as<ast::ClassType>() : nullptr;
+    if (c == nullptr) return false;
+    for (const ast::TypeSegment& s : c->segments) {
+      if (s.hasTypeArguments) return true;
+    }
+    return false;
+  };
+  const JType* leaf = t;
+  while (leaf->kind == JKind::Array) leaf = leaf->element;
+  if (type != nullptr && env.file != nullptr && (leaf->isError() || hasArguments(type))) {
+    _resolver.reportUnknownTypes(type, env.scope, *env.file, true);
+  }
   return t;
 }
 
