@@ -319,13 +319,14 @@ void Attributor::checkMembersUnique(a_reference_type* type, const SourceFile& fi
     }
     return x == nullptr && y == nullptr;
   };
-  std::vector<a_declaration*> seen;
+  // Members by name: each is compared with the earlier ones of its name only.
+  std::unordered_map<std::u16string_view, std::vector<a_declaration*>> seenByName;
   for (a_declaration* d = type->members != nullptr ? type->members->declarations : nullptr; d != nullptr; d = d->next) {
     if (d->name == nullptr || d->kind == dk_initialization_block) continue;
     if (d->kind == dk_method && static_cast<a_method*>(d)->is_implicit) continue;
     const std::u16string_view name(d->name, d->name_length);
+    std::vector<a_declaration*>& seen = seenByName[name];
     for (a_declaration* other : seen) {
-      if (std::u16string_view(other->name, other->name_length) != name) continue;
       const bool bothTypes = (d->kind == dk_class || d->kind == dk_interface) &&
                              (other->kind == dk_class || other->kind == dk_interface);
       const bool clash = (d->kind == dk_variable && other->kind == dk_variable) || bothTypes ||
