@@ -3,7 +3,9 @@
 // Start-up installs the catalogues and prints the banner; the command line is
 // read into Settings and checked; a command line with errors ends with the
 // usage text and status 1. The front end then analyses the sources, and the
-// classes named on the command line must be among those it found.
+// classes named on the command line must be among those it found. Then the
+// producers run file entry by file entry; a result file that could not be
+// written makes the run end with status 3.
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -11,6 +13,7 @@
 #include "driver/exit_status.h"
 #include "driver/identity.h"
 #include "driver/messages.h"
+#include "driver/metrics_step.h"
 #include "driver/settings.h"
 
 int main(int argc, char** argv) {
@@ -42,5 +45,18 @@ int main(int argc, char** argv) {
   }
 
   settings.DispatchMethodToTest();
-  return kExitOk;
+
+  // The entries added by the analysis are counted too. Each producer works on
+  // a copy of the entry.
+  bool writeFailed = false;
+  const int files = settings.getNbOfSourceFile();
+  for (int i = 0; i < files; ++i) {
+    const FileArg entry = settings.getFile(i);
+    if (settings.metricsRequested() && isSelectedForMetrics(settings, entry)) {
+      const int status = writeFileMetrics(settings, entry);
+      if (status == kExitScanError) return kExitScanError;
+      writeFailed = writeFailed || status == kExitWriteFailure;
+    }
+  }
+  return writeFailed ? kExitWriteFailure : kExitOk;
 }

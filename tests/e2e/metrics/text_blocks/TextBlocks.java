@@ -1,0 +1,10 @@
+class TextBlocks {
+  String html = """
+      <p>"quoted" // not a comment</p>
+
+      /* still text */
+      """;
+  String one = """
+      a\
+      b""";
+}
