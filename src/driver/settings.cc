@@ -171,7 +171,7 @@ void Settings::addNameToRole(const RString& name, _T_ARG role) {
     if (fileIsInList(name)) {
       setFileArg(name, role);
     } else {
-      _files.add(FileArg(name, role));
+      appendFile(FileArg(name, role));
       if (role == ARG_STUB) _stubClass = 1;
     }
     return;
@@ -180,7 +180,7 @@ void Settings::addNameToRole(const RString& name, _T_ARG role) {
   if (classIsInList(name)) {
     setClassArg(name, role);
   } else {
-    _classes.add(ClassArg(name, role));
+    appendClass(ClassArg(name, role));
     if (role == ARG_STUB) _stubClass = 1;
   }
 }
@@ -202,7 +202,7 @@ int Settings::scanSourceFiles(int i, int argc, char** argv) {
   for (; i < argc && !isOption(argv[i]); ++i) {
     const RString name(argv[i]);
     if (file::fileExist(name)) {
-      _files.add(FileArg(name, ARG_SOURCE));
+      appendFile(FileArg(name, ARG_SOURCE));
     } else {
       reportMissingFile(argv[i]);
     }
@@ -249,17 +249,31 @@ char* Settings::getSourceFileName(int i) {
 }
 
 FileArg* Settings::findFile(const RString& name) const {
-  for (int i = 0; i < _files._count; ++i) {
-    if (_files[i].getFileName() == name) return &_files[i];
-  }
-  return nullptr;
+  const char* text = name;
+  if (text == nullptr) return nullptr;
+  const auto found = _fileIndex.find(text);
+  return found == _fileIndex.end() ? nullptr : &_files[found->second];
 }
 
 ClassArg* Settings::findClass(const RString& name) const {
-  for (int i = 0; i < _classes._count; ++i) {
-    if (_classes[i].getClassName() == name) return &_classes[i];
-  }
-  return nullptr;
+  const char* text = name;
+  if (text == nullptr) return nullptr;
+  const auto found = _classIndex.find(text);
+  return found == _classIndex.end() ? nullptr : &_classes[found->second];
+}
+
+void Settings::appendFile(FileArg entry) {
+  const RString name = entry.getFileName();
+  const char* text = name;
+  if (text != nullptr) _fileIndex.emplace(text, _files._count);
+  _files.add(std::move(entry));
+}
+
+void Settings::appendClass(ClassArg entry) {
+  const RString name = entry.getClassName();
+  const char* text = name;
+  if (text != nullptr) _classIndex.emplace(text, _classes._count);
+  _classes.add(std::move(entry));
 }
 
 short Settings::fileIsInList(const RString& name) const { return findFile(name) != nullptr; }
@@ -299,9 +313,9 @@ void Settings::setClassAndFileArg(const RString& name, _T_ARG role) {
   }
 }
 
-void Settings::addAnalyzedFile(const RString& name) { _files.add(FileArg(name, ARG_ANALYZED)); }
+void Settings::addAnalyzedFile(const RString& name) { appendFile(FileArg(name, ARG_ANALYZED)); }
 
-void Settings::addAnalyzedClass(const RString& name) { _classes.add(ClassArg(name, ARG_ANALYZED)); }
+void Settings::addAnalyzedClass(const RString& name) { appendClass(ClassArg(name, ARG_ANALYZED)); }
 
 void Settings::updateClassInformation(const RString& className, const RString& fileName,
                                       a_reference_type* type) {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <deque>
 #include <string>
+#include <unordered_map>
 
 #include "driver/arg_role.h"
 #include "driver/class_arg.h"
@@ -103,6 +104,8 @@ class Settings {
   void reportMissingFile(const char* argument);
   FileArg* findFile(const RString& name) const;
   ClassArg* findClass(const RString& name) const;
+  void appendFile(FileArg entry);
+  void appendClass(ClassArg entry);
   static void closeLog();
 
   int _oneLevelMetrics = 0;
@@ -111,6 +114,10 @@ class Settings {
   RList<FileArg> _files;
   RList<ClassArg> _classes;
   RList<MethodToTest> _methodsToTest;
+  // First entry of each name in _files and _classes: the front end adds an
+  // entry per source and per top-level class, so lookups must not scan.
+  std::unordered_map<std::string, int> _fileIndex;
+  std::unordered_map<std::string, int> _classIndex;
   short _metric = 0;
   short _testClass = 0;
   short _stubClass = 0;

@@ -48,6 +48,12 @@ a_reference_type* ClassLoader::load(std::string_view binaryName) {
   if (auto it = _types.find(key); it != _types.end()) return it->second;
   _types.emplace(key, nullptr);  // also stops a cycle through a broken superclass chain
   if (!isSafeBinaryName(binaryName)) return nullptr;
+  if (_hooks.findSource) {
+    if (a_reference_type* source = _hooks.findSource(binaryName)) {
+      _types[key] = source;
+      return source;
+    }
+  }
   const ClassLookup lookup = _classPath.find(binaryName);
   a_reference_type* type = nullptr;
   if (lookup.status == LookupStatus::Found && lookup.kind == FoundKind::SourceFile) {

@@ -27,6 +27,10 @@ class ClassLoader {
   // report a class file that cannot be read.
   struct Hooks {
     std::function<void(a_compilation_unit*)> addUnit;
+    // A type of that binary name declared in the sources analysed so far, or
+    // null: sources come before the class path, also for the types that
+    // class files name.
+    std::function<a_reference_type*(std::string_view binaryName)> findSource;
     std::function<a_reference_type*(const std::string& sourcePath, std::string_view binaryName)> loadSource;
     std::function<void(const std::string& path, const std::string& reason)> reportBrokenClass;
   };

@@ -133,6 +133,7 @@ void Compilation::openClassPath() {
   hooks.loadSource = [this](const std::string& path, std::string_view binaryName) {
     return loadSourceOnDemand(path, binaryName);
   };
+  hooks.findSource = [this](std::string_view binaryName) { return findSourceType(binaryName); };
   hooks.reportBrokenClass = [this](const std::string& path, const std::string& reason) {
     report(kError, MessageId::BrokenClassFile, nullptr, 0, {fileFillIn(path), FillIn{'s', ascii(reason)}});
   };
@@ -153,6 +154,15 @@ a_reference_type* Compilation::loadSourceOnDemand(const std::string& path, std::
     if (t->binary_name != nullptr && binaryName == t->binary_name) return _bound.types[i].type;
   }
   return nullptr;
+}
+
+a_reference_type* Compilation::findSourceType(std::string_view binaryName) {
+  for (; _sourceTypesIndexed < _bound.types.size(); ++_sourceTypesIndexed) {
+    a_reference_type* t = _bound.types[_sourceTypesIndexed].type;
+    if (t->binary_name != nullptr) _sourceTypes.emplace(t->binary_name, t);
+  }
+  const auto found = _sourceTypes.find(std::string(binaryName));
+  return found == _sourceTypes.end() ? nullptr : found->second;
 }
 
 // Reading, lexing and parsing a file touch nothing shared, so the files of

@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "frontend/arena.h"
@@ -69,6 +70,7 @@ class Compilation {
   bool finishSource(const std::string& path, PreparedSource& prepared);
   void openClassPath();
   a_reference_type* loadSourceOnDemand(const std::string& path, std::string_view binaryName);
+  a_reference_type* findSourceType(std::string_view binaryName);
   a_compilation_unit* newSourceUnit(const SourceFile& file, LineRange* lines);
   void appendUnit(a_compilation_unit* unit);
   void reportLexicalErrors(const SourceFile& file, const std::vector<struct LexDiagnostic>& errors);
@@ -85,6 +87,10 @@ class Compilation {
   std::vector<std::unique_ptr<Arena>> _syntaxArenas;  // the syntax trees, one arena per file
   ModelBuilder _builder{_arena};
   BindingResults _bound;
+  // The source types of _bound.types by binary name (the first of a name),
+  // indexed up to _sourceTypesIndexed.
+  std::unordered_map<std::string, a_reference_type*> _sourceTypes;
+  std::size_t _sourceTypesIndexed = 0;
   std::unique_ptr<class ClassPath> _classPath;
   std::unique_ptr<class ClassLoader> _loader;
   a_compilation_unit* _firstUnit = nullptr;

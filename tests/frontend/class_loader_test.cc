@@ -175,6 +175,35 @@ TEST_F(ClassFiles, SourceOnTheClassPathIsAnalysedOnDemand) {
   EXPECT_NE(member(helper, "twice"), nullptr);
 }
 
+// A class file that names a type the sources also declare means the source
+// type: the parameter of a library method then accepts the source's objects.
+TEST_F(ClassFiles, ClassFilesNameTheSourceTypesOfTheirName) {
+  testing_fs::TempDir lib;
+  ASSERT_EQ(testing_java::compileJava(lib, {{"acme/Item.java", "package acme;\npublic class Item {}\n"},
+                                            {"acme/Api.java", "package acme;\npublic class Api {\n"
+                                                              "  public void take(Item item) {}\n"
+                                                              "  public Item make() { return null; }\n}\n"}}),
+            "");
+  ScopedClassPath classPath(lib / "classes");
+  ASSERT_EQ(analyse({{"acme/Item.java", "package acme;\npublic class Item { public int size() { return 0; } }\n"},
+                     {"Main.java", "class Main { int f(acme.Api api) { api.take(new acme.Item()); "
+                                   "return api.make().size(); } }\n"}},
+                    true),
+            kFrontEndOk);
+  EXPECT_EQ(front_end_error_count(), 0);
+  a_reference_type* item = type(unit("acme/Item.java"), "Item");
+  ASSERT_NE(item, nullptr);
+  const auto* f = static_cast<a_method*>(member(type(unit("Main.java"), "Main"), "f"));
+  ASSERT_NE(f, nullptr);
+  a_reference_type* api = static_cast<a_variable*>(declarationsOf(f->parameters)[0])->type->type->declaration;
+  ASSERT_NE(api, nullptr);
+  EXPECT_EQ(api->compilation_unit->kind, cuk_class_file);
+  const auto* take = static_cast<a_method*>(find(api->members, "take"));
+  ASSERT_NE(take, nullptr);
+  EXPECT_EQ(declarationsOf(take->parameters).size(), 1u);
+  EXPECT_EQ(static_cast<a_variable*>(declarationsOf(take->parameters)[0])->type->type->declaration, item);
+}
+
 TEST_F(ClassFiles, DebianLibraryJar) {
   const std::string jar = "/usr/share/java/commons-lang3.jar";
   if (!std::filesystem::exists(jar)) GTEST_SKIP() << jar << " is not installed";
