@@ -15,6 +15,8 @@
 #include "driver/messages.h"
 #include "driver/metrics_step.h"
 #include "driver/settings.h"
+#include "driver/test_step.h"
+#include "testgen/test_harness.h"
 
 int main(int argc, char** argv) {
   // Only the program name is shown to the toolkit, so that it never
@@ -46,6 +48,8 @@ int main(int argc, char** argv) {
 
   settings.DispatchMethodToTest();
 
+  const std::unique_ptr<TestHarness> harness = makeHarness(settings);
+
   // The entries added by the analysis are counted too. Each producer works on
   // a copy of the entry.
   bool writeFailed = false;
@@ -57,6 +61,10 @@ int main(int argc, char** argv) {
       if (status == kExitScanError) return kExitScanError;
       writeFailed = writeFailed || status == kExitWriteFailure;
     }
+    if (entry.getArg() == ARG_TEST) {
+      writeFailed = writeTestCases(settings, entry, harness.get()) == kExitWriteFailure || writeFailed;
+    }
   }
+  if (harness != nullptr) writeFailed = writeHarness(*harness) == kExitWriteFailure || writeFailed;
   return writeFailed ? kExitWriteFailure : kExitOk;
 }

@@ -156,6 +156,10 @@ a_reference_type* Compilation::loadSourceOnDemand(const std::string& path, std::
   return nullptr;
 }
 
+void Compilation::ensureMembers(a_reference_type* type) {
+  if (_loader != nullptr && type != nullptr) _loader->ensureMembers(type);
+}
+
 a_reference_type* Compilation::findSourceType(std::string_view binaryName) {
   for (; _sourceTypesIndexed < _bound.types.size(); ++_sourceTypesIndexed) {
     a_reference_type* t = _bound.types[_sourceTypesIndexed].type;

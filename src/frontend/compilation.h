@@ -56,6 +56,9 @@ class Compilation {
   Arena& arena() { return _arena; }
 
   a_compilation_unit* firstUnit() const { return _firstUnit; }
+  // Reads the members of a type loaded from a class file, once; nothing for
+  // other types or without a class path.
+  void ensureMembers(a_reference_type* type);
   a_line_number_xref_entry* lineXref() { return _xref.empty() ? nullptr : _xref.data(); }
 
   // A NUL-terminated copy of text in the arena.

@@ -41,6 +41,10 @@ int front_end() {
   return completed ? kFrontEndOk : kFrontEndTerminated;
 }
 
+void fe_ensure_members(a_reference_type* type) {
+  if (gCompilation) gCompilation->ensureMembers(type);
+}
+
 int front_end_error_count() { return gCompilation ? gCompilation->errorCount() : 0; }
 
 const char* conv_unicode_to_text(const char16_t* chars, unsigned int length) {

@@ -31,6 +31,10 @@ int proc_command_line(int argc, char** argv);
 // Returns kFrontEndOk when the analysis ran (errors in the sources were
 // reported and counted) or kFrontEndTerminated.
 int front_end();
+// Reads the members of a type loaded from a class file, which the front end
+// loads only when something first needs them: a producer that walks such a
+// type's members calls this first. Does nothing for other types.
+void fe_ensure_members(a_reference_type* type);
 // The number of errors reported so far.
 int front_end_error_count();
 // The 8-bit form of a UTF-16 name: printable ASCII and tab as they are,

@@ -93,6 +93,7 @@ void codeGen::_buildHeader() {
 }
 
 void codeGen::flushResults() {
+  _written = false;
   if (!hasResultFile()) return;  // refused a place to write: reported already
   if (!_generatedFile.open(RString(_resultFileName), FM_WRITE)) {
     printMessage(kContext, kCannotCreate, QStringList{fromLocal(_resultFileName)});
@@ -105,6 +106,7 @@ void codeGen::flushResults() {
   _generatedFile.writeRString("\n");
   _generatedFile.writeRString(_classSection);
   _generatedFile.close();
+  _written = true;
   Settings::flushLogStr("SRC", _resultFileName);
 }
 

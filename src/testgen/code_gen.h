@@ -34,6 +34,8 @@ class codeGen : public ClassParse {
   // created is reported and nothing else happens; a walker left without a
   // result file (see ClassParse::hasResultFile) writes nothing.
   void flushResults() override;
+  // Whether the last flushResults wrote the result file.
+  bool resultWritten() const { return _written; }
 
   // Replaces the clock of every later _buildHeader; an empty source restores
   // the process's local time. For reproducible output in tests.
@@ -46,6 +48,7 @@ class codeGen : public ClassParse {
   file _generatedFile;
   short _isJ2ME = 0;
   short _isMidlet = 0;
+  bool _written = false;
 };
 
 // Replaces every match of the regular expression pattern in text by

@@ -96,7 +96,8 @@ TEST_F(CommandLine, TableOfCases) {
       {"options only, no source file", {"-metric", "-typical"}, usageAfter(""), 1},
       {"classes to test and stub that the analysis does not find",
        {"A.java", "-tc", "Foo", "util/Bar.java", "pkg.Baz", "-sc", "Qux", "-metric"}, usageAfter(""), 1},
-      {"a test file given only through -tc is a source file", {"-tc", "util/Bar.java"}, "", 0},
+      {"a test file given only through -tc is a source file", {"-tc", "util/Bar.java"},
+       "Warning: TestCase generation stopped for Bar, class is not public\n", 0},
       {"couples, then an option", {"A.java", "-tm", "m1", "10", "m2", "-odir", "out"}, "", 0},
       {"a method left alone at the end is scanned as a file", {"A.java", "-tm", "m1", "10", "m2"},
        usageAfter("Error: file m2 does not exist\n"), 1},
@@ -211,20 +212,25 @@ TEST_F(CommandLine, ClassesNamedOnTheCommandLineMustBeFound) {
   struct Row {
     std::vector<std::string> args;
     int status;
+    std::string messages;  // after the banner, for a run that goes on
   };
+  // The second run under test keeps the first one's files.
+  const std::string renamed =
+      "File: mainTest.java has been renamed in mainTest_1.java\n"
+      "File: testShop.java has been renamed in testShop_1.java\n";
   const std::vector<Row> rows = {
-      {{"shop/Shop.java", "shop/Stock.java", "-odir", "out"}, 0},
-      {{"shop/Shop.java", "-tc", "Shop"}, 0},
-      {{"shop/Shop.java", "-tc", "Priced"}, 0},           // every top-level type counts
-      {{"shop/Shop.java", "shop/Stock.java", "-sc", "Stock", "Item"}, 0},
-      {{"shop/Shop.java", "-tc", "Till"}, 1},             // a member class is not recorded
-      {{"shop/Shop.java", "-tc", "Stock"}, 1},            // declared in a file not analysed
-      {{"shop/Shop.java", "-tc", "Shop", "-sc", "Priced"}, 1},  // one file, both roles
+      {{"shop/Shop.java", "shop/Stock.java", "-odir", "out"}, 0, ""},
+      {{"shop/Shop.java", "-tc", "Shop"}, 0, ""},
+      {{"shop/Shop.java", "-tc", "Priced"}, 0, renamed},  // every top-level type counts
+      {{"shop/Shop.java", "shop/Stock.java", "-sc", "Stock", "Item"}, 0, ""},
+      {{"shop/Shop.java", "-tc", "Till"}, 1, ""},             // a member class is not recorded
+      {{"shop/Shop.java", "-tc", "Stock"}, 1, ""},            // declared in a file not analysed
+      {{"shop/Shop.java", "-tc", "Shop", "-sc", "Priced"}, 1, ""},  // one file, both roles
   };
   for (const Row& row : rows) {
     const auto r = run(row.args);
     EXPECT_EQ(r.status, row.status) << row.args.back();
-    EXPECT_EQ(r.err, kBanner + (row.status == 0 ? "" : kUsage)) << row.args.back();
+    EXPECT_EQ(r.err, kBanner + (row.status == 0 ? row.messages : kUsage)) << row.args.back();
   }
 }
 

@@ -1,0 +1,4 @@
+public class Node {
+    public Node(Node next) {
+    }
+}

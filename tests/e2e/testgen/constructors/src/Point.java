@@ -1,0 +1,7 @@
+public class Point {
+    public Point(int x, int y) {
+    }
+
+    public Point(double x, double y, float scale) {
+    }
+}

@@ -1,0 +1,3 @@
+public interface Pricing {
+    int price(Node node);
+}

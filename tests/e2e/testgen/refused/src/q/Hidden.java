@@ -1,0 +1,7 @@
+package q;
+
+class Hidden {
+    public int value() {
+        return 1;
+    }
+}

@@ -1,0 +1,9 @@
+package q;
+
+public abstract class Shape {
+    public abstract double area();
+
+    public String name() {
+        return "shape";
+    }
+}

@@ -1,0 +1,271 @@
+// The test cases and suite harnesses of the real binary. Each fixture under
+// testgen/ holds Java sources (src/, or those of the fixture named in
+// sources_from) and the options of its run (args). The generated files are
+// compared byte for byte with expected/ (the output directory is written as
+// @OUT@ and the header's date line as //@DATE@), the messages with
+// expected.stderr; then the sources and every generated file are compiled
+// with javac against the run-time jar and the harness is run, its output and
+// exit status compared with expected.run.
+//
+// TAVLIN_UPDATE_GOLDEN=1 rewrites the expected files from the actual ones,
+// for reviewing a deliberate change of the output.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/run_process.h"
+#include "common/temp_dir.h"
+#include "frontend/java_tools.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kFixtures = TAVLIN_TESTGEN_FIXTURES;
+const std::string kRuntimeJar = TAVLIN_RUNTIME_JAR;
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+  if (from.empty()) return text;
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// The files below root, as paths relative to it, sorted.
+std::vector<std::string> filesBelow(const std::string& root) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(root, error); !error && it != fs::recursive_directory_iterator();
+       it.increment(error)) {
+    if (it->is_regular_file()) names.push_back(fs::relative(it->path(), root).string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+bool updating() {
+  const char* value = std::getenv("TAVLIN_UPDATE_GOLDEN");
+  return value != nullptr && std::string(value) == "1";
+}
+
+// The harness's date line, whatever the clock said.
+std::string maskDate(const std::string& text) {
+  static const std::regex date(R"(\n//[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}\n)");
+  return std::regex_replace(text, date, "\n//@DATE@\n");
+}
+
+// The value after an option in the run's arguments, or fallback.
+std::string optionValue(const std::vector<std::string>& args, const std::string& option, const std::string& fallback) {
+  const auto it = std::find(args.begin(), args.end(), option);
+  return it == args.end() || it + 1 == args.end() ? fallback : *(it + 1);
+}
+
+class TestGeneration : public testing::Test {
+ protected:
+  void SetUp() override {
+    env_ = testing_process::currentEnvironment();
+    env_["NUVODIR"] = TAVLIN_BUILD_DIR;
+    env_["LC_ALL"] = "C.UTF-8";
+    env_.erase("EDG_CLASSPATH");
+  }
+
+  testing_process::Result run(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{"tavlin"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return testing_process::run(TAVLIN_BINARY, argv, env_, dir_.path());
+  }
+
+  // Runs a JDK tool in the temporary directory.
+  testing_process::Result jdk(const std::string& tool, const std::vector<std::string>& args) {
+    return testing_java::runJdkTool(tool, args, dir_.path());
+  }
+
+  // Compiles the given files (relative to the temporary directory) into
+  // classes/ against the run-time jar; "" on success, else javac's messages.
+  std::string compile(const std::vector<std::string>& files) {
+    std::vector<std::string> args{"-d", "classes", "-cp", kRuntimeJar, "-encoding", "UTF-8", "-nowarn", "-Xlint:none"};
+    args.insert(args.end(), files.begin(), files.end());
+    const auto r = jdk("javac", args);
+    return r.status == 0 ? "" : r.out + r.err;
+  }
+
+  std::string realDir() const { return fs::canonical(dir_.path()).string(); }
+  std::string read(const std::string& name) const { return testing_fs::TempDir::readFile(dir_ / name); }
+
+  testing_fs::TempDir dir_;
+  std::map<std::string, std::string> env_;
+};
+
+// ---- golden files ----------------------------------------------------------------
+
+struct Fixture {
+  const char* name;
+  const char* aim;
+};
+
+void PrintTo(const Fixture& f, std::ostream* os) { *os << f.name; }
+
+const Fixture kFixtureList[] = {
+    {"calc", "J2SE: every result type's check, overloads, arrays, generics, a static method"},
+    {"calc_j2me", "J2ME: runTest and suite, the main method marked for commenting out"},
+    {"calc_midlet", "MIDlet harness: startApp builds and runs the suite"},
+    {"constructors", "fewest parameters wins, v0 declarations, recursive and failing proposals, unnamed package"},
+    {"refused", "abstract, interface, package-private class; no public constructor"},
+    {"filter", "-tm couples: order of the selection, a repeated couple, a couple matching nothing"},
+    {"helpers", "helpers after the public class are not its members; -pref; -o with a directory"},
+    {"library_types", "class-file types: imports with a blank before ';', nested and array types"},
+};
+
+class GoldenTestGeneration : public TestGeneration, public testing::WithParamInterface<Fixture> {
+ protected:
+  std::string fixture() const { return kFixtures + "/" + GetParam().name; }
+
+  std::string sourceRoot() const {
+    const std::string from = fixture() + "/sources_from";
+    if (!fs::exists(from)) return fixture() + "/src";
+    return kFixtures + "/" + words(testing_fs::TempDir::readFile(from)).at(0) + "/src";
+  }
+
+  // Copies the sources into src/ and runs the binary; the sources as given.
+  std::vector<std::string> generate(testing_process::Result* result) {
+    std::vector<std::string> sources;
+    for (const std::string& name : filesBelow(sourceRoot())) {
+      writeFile(dir_ / ("src/" + name), testing_fs::TempDir::readFile(sourceRoot() + "/" + name));
+      if (fs::path(name).extension() == ".java") sources.push_back("src/" + name);
+    }
+    dir_.mkdir("out");
+    std::vector<std::string> args = sources;
+    for (const std::string& w : words(testing_fs::TempDir::readFile(fixture() + "/args"))) args.push_back(w);
+    args.insert(args.end(), {"-odir", "out", "-studiolog", "run.log"});
+    args_ = args;
+    *result = run(args);
+    return sources;
+  }
+
+  // Compares actual with the expected file, or rewrites it when updating.
+  void expectGolden(const std::string& expectedPath, const std::string& actual) {
+    if (updating()) {
+      writeFile(expectedPath, actual);
+      return;
+    }
+    EXPECT_EQ(actual, testing_fs::TempDir::readFile(expectedPath)) << expectedPath;
+  }
+
+  std::string masked(const std::string& text) const { return maskDate(replaceAll(text, realDir() + "/out", "@OUT@")); }
+
+  std::vector<std::string> args_;
+};
+
+TEST_P(GoldenTestGeneration, FilesMessagesCompileAndRun) {
+  testing_process::Result r;
+  const std::vector<std::string> sources = generate(&r);
+  ASSERT_EQ(r.status, 0) << r.err;
+
+  const std::string expectedDir = fixture() + "/expected";
+  const std::vector<std::string> written = filesBelow(dir_ / "out");
+  if (updating()) fs::remove_all(expectedDir);
+  else EXPECT_EQ(written, filesBelow(expectedDir));
+  for (const std::string& name : written) expectGolden(expectedDir + "/" + name, masked(read("out/" + name)));
+  expectGolden(fixture() + "/expected.stderr", masked(r.err));
+  expectGolden(fixture() + "/expected.log", read("run.log"));
+
+  if (!testing_java::jdkTool("javac")) GTEST_SKIP() << "javac not found";
+  ASSERT_TRUE(fs::exists(kRuntimeJar)) << kRuntimeJar;
+  std::vector<std::string> files = sources;
+  for (const std::string& name : written) files.push_back("out/" + name);
+  ASSERT_EQ(compile(files), "") << "the generated Java must compile";
+
+  // The harness's class, and how it is started.
+  const std::string suite = fs::path(optionValue(args_, "-o", "mainTest")).stem().string();
+  const bool midlet = std::find(args_.begin(), args_.end(), "-midlet") != args_.end();
+  std::vector<std::string> javaArgs{"-cp", "classes:" + kRuntimeJar};
+  if (midlet) javaArgs.push_back("javax.microedition.midlet.MIDletRunner");
+  javaArgs.push_back(suite);
+  const auto ran = jdk("java", javaArgs);
+  expectGolden(fixture() + "/expected.run", ran.out + ran.err + "exit status " + std::to_string(ran.status) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenTestGeneration, testing::ValuesIn(kFixtureList),
+                         [](const testing::TestParamInfo<Fixture>& info) { return std::string(info.param.name); });
+
+// ---- a second run, and files that cannot be written -----------------------------------
+
+class SecondRun : public TestGeneration {
+ protected:
+  void SetUp() override {
+    TestGeneration::SetUp();
+    dir_.write("Calc.java", "public class Calc {\n  public int one() { return 1; }\n}\n");
+    dir_.mkdir("out");
+  }
+};
+
+// Older results are kept under the first free numbered name, each renaming
+// reported; the new files take the plain names.
+TEST_F(SecondRun, RenamesTheOlderFiles) {
+  const std::vector<std::string> args{"Calc.java", "-tc", "Calc", "-j2se", "-odir", "out"};
+  ASSERT_EQ(run(args).status, 0);
+  const std::string firstTest = read("out/testCalc.java");
+  const std::string firstSuite = read("out/mainTest.java");
+  dir_.write("out/testCalc_1.java", "older still\n");
+
+  const auto second = run(args);
+  ASSERT_EQ(second.status, 0) << second.err;
+  const std::string out = "out/";  // as given with -odir
+  EXPECT_NE(second.err.find("File: " + out + "testCalc.java has been renamed in " + out + "testCalc_2.java\n"),
+            std::string::npos)
+      << second.err;
+  EXPECT_NE(second.err.find("File: " + out + "mainTest.java has been renamed in " + out + "mainTest_1.java\n"),
+            std::string::npos)
+      << second.err;
+  EXPECT_EQ(read("out/testCalc_1.java"), "older still\n");
+  EXPECT_EQ(read("out/testCalc_2.java"), firstTest);
+  EXPECT_EQ(read("out/mainTest_1.java"), firstSuite);
+  EXPECT_EQ(maskDate(read("out/testCalc.java")), maskDate(firstTest));
+  EXPECT_EQ(maskDate(read("out/mainTest.java")), maskDate(firstSuite));
+}
+
+// A result path that is a directory cannot be opened for writing: the file is
+// reported and the run ends with status 3, the other files still written.
+TEST_F(SecondRun, UnwritableFilesAreReportedAndEndWithStatus3) {
+  struct Case {
+    const char* blocked;  // made a directory, so that opening it for writing fails
+    const char* written;  // still written
+  };
+  for (const Case c : {Case{"suite/testCalc.java", "suite/mainTest.java"}, Case{"suite/mainTest.java", "suite/testCalc.java"}}) {
+    SCOPED_TRACE(c.blocked);
+    fs::remove_all(dir_ / "suite");
+    dir_.mkdir("suite");
+    // A directory of the result's name would be renamed away as an older
+    // file; a dangling link to a directory that cannot exist cannot.
+    fs::create_symlink("missing/dir/file", dir_ / c.blocked);
+    const auto r = run({"Calc.java", "-tc", "Calc", "-j2se", "-odir", "suite"});
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_NE(r.err.find(std::string("Error: cannot create file ") + c.blocked + "\n"), std::string::npos)
+        << r.err;
+    EXPECT_TRUE(fs::exists(dir_ / c.written));
+  }
+}
+
+}  // namespace
