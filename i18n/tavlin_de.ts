@@ -93,7 +93,54 @@ Every generated class will be prefixed by &lt;prefix&gt; (the default value is &
     <message>
         <source>Error: cannot create file %1
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler: Datei %1 kann nicht angelegt werden
+</translation>
+    </message>
+    <message>
+        <source>Object under test</source>
+        <translation>Testobjekt</translation>
+    </message>
+    <message>
+        <source>Can not propose the constructor for the build ...</source>
+        <translation>Kein Konstruktor für den Aufbau vorschlagbar ...</translation>
+    </message>
+    <message>
+        <source>Warning: TestCase generation stopped for %1, class is abstract
+</source>
+        <translation>Warnung: TestCase-Erzeugung für %1 abgebrochen, die Klasse ist abstrakt
+</translation>
+    </message>
+    <message>
+        <source>Warning: TestCase generation stopped for %1, class is not public
+</source>
+        <translation>Warnung: TestCase-Erzeugung für %1 abgebrochen, die Klasse ist nicht öffentlich
+</translation>
+    </message>
+    <message>
+        <source>Warning: TestCase generation without available constructor for %1
+</source>
+        <translation>Warnung: TestCase-Erzeugung ohne verfügbaren Konstruktor für %1
+</translation>
+    </message>
+    <message>
+        <source>Can not find the constructor for the build ...</source>
+        <translation>Kein Konstruktor für den Aufbau gefunden ...</translation>
+    </message>
+    <message>
+        <source>All the args are not public ...
+</source>
+        <translation>Nicht alle Argumente sind öffentlich ...
+</translation>
+    </message>
+    <message>
+        <source>Add a test in this section</source>
+        <translation>Fügen Sie in diesem Abschnitt einen Test hinzu</translation>
+    </message>
+    <message>
+        <source>Warning: TestCase generation of %1 without available constructor for parameters in method %2
+</source>
+        <translation>Warnung: TestCase-Erzeugung von %1 ohne verfügbaren Konstruktor für Parameter der Methode %2
+</translation>
     </message>
 </context>
 <context>

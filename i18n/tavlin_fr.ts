@@ -93,7 +93,54 @@ Every generated class will be prefixed by &lt;prefix&gt; (the default value is &
     <message>
         <source>Error: cannot create file %1
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur : impossible de créer le fichier %1
+</translation>
+    </message>
+    <message>
+        <source>Object under test</source>
+        <translation>Objet sous test</translation>
+    </message>
+    <message>
+        <source>Can not propose the constructor for the build ...</source>
+        <translation>Impossible de proposer le constructeur pour la construction ...</translation>
+    </message>
+    <message>
+        <source>Warning: TestCase generation stopped for %1, class is abstract
+</source>
+        <translation>Attention : génération du TestCase arrêtée pour %1, la classe est abstraite
+</translation>
+    </message>
+    <message>
+        <source>Warning: TestCase generation stopped for %1, class is not public
+</source>
+        <translation>Attention : génération du TestCase arrêtée pour %1, la classe n'est pas publique
+</translation>
+    </message>
+    <message>
+        <source>Warning: TestCase generation without available constructor for %1
+</source>
+        <translation>Attention : génération du TestCase sans constructeur disponible pour %1
+</translation>
+    </message>
+    <message>
+        <source>Can not find the constructor for the build ...</source>
+        <translation>Impossible de trouver le constructeur pour la construction ...</translation>
+    </message>
+    <message>
+        <source>All the args are not public ...
+</source>
+        <translation>Les arguments ne sont pas tous publics ...
+</translation>
+    </message>
+    <message>
+        <source>Add a test in this section</source>
+        <translation>Ajoutez un test dans cette section</translation>
+    </message>
+    <message>
+        <source>Warning: TestCase generation of %1 without available constructor for parameters in method %2
+</source>
+        <translation>Attention : génération du TestCase de %1 sans constructeur disponible pour les paramètres de la méthode %2
+</translation>
     </message>
 </context>
 <context>
