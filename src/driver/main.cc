@@ -15,6 +15,7 @@
 #include "driver/messages.h"
 #include "driver/metrics_step.h"
 #include "driver/settings.h"
+#include "driver/stub_step.h"
 #include "driver/test_step.h"
 #include "testgen/test_harness.h"
 
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
 
+  if (settings.typicalRequested()) stubUsedClasses(settings);
   settings.DispatchMethodToTest();
 
   const std::unique_ptr<TestHarness> harness = makeHarness(settings);
@@ -60,6 +62,9 @@ int main(int argc, char** argv) {
       const int status = writeFileMetrics(settings, entry);
       if (status == kExitScanError) return kExitScanError;
       writeFailed = writeFailed || status == kExitWriteFailure;
+    }
+    if (entry.getArg() == ARG_STUB) {
+      writeFailed = writeStubs(settings, entry) == kExitWriteFailure || writeFailed;
     }
     if (entry.getArg() == ARG_TEST) {
       writeFailed = writeTestCases(settings, entry, harness.get()) == kExitWriteFailure || writeFailed;

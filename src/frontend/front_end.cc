@@ -42,7 +42,12 @@ int front_end() {
 }
 
 void fe_ensure_members(a_reference_type* type) {
-  if (gCompilation) gCompilation->ensureMembers(type);
+  if (!gCompilation) return;
+  gCompilation->ensureMembers(type);
+  // Loading adds units, and with them line table entries: the table may
+  // have moved.
+  compilation_units = gCompilation->firstUnit();
+  line_number_xref = gCompilation->lineXref();
 }
 
 int front_end_error_count() { return gCompilation ? gCompilation->errorCount() : 0; }

@@ -33,7 +33,8 @@ int proc_command_line(int argc, char** argv);
 int front_end();
 // Reads the members of a type loaded from a class file, which the front end
 // loads only when something first needs them: a producer that walks such a
-// type's members calls this first. Does nothing for other types.
+// type's members calls this first. Does nothing for other types. Loading
+// may add units and move line_number_xref: read it again afterwards.
 void fe_ensure_members(a_reference_type* type);
 // The number of errors reported so far.
 int front_end_error_count();

@@ -13,9 +13,14 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <sys/stat.h>
+
+#include <set>
 #include <string>
+#include <utility>
 
 #include "driver/messages.h"
+#include "frontend/front_end.h"
 #include "support/dir.h"
 #include "support/file.h"
 #include "walk/class_parse.h"
@@ -26,8 +31,32 @@ constexpr const char* kContext = "tavlinrun";
 const char* const kRenamed = QT_TRANSLATE_NOOP("tavlinrun", "File: %1 has been renamed in %2\n");
 const char* const kRenameFailed =
     QT_TRANSLATE_NOOP("tavlinrun", "Error: file %1 could not be renamed in %2; the new file is not written\n");
+const char* const kSourceFile = QT_TRANSLATE_NOOP(
+    "tavlinrun", "Error: %1 is a source file of this run and is not overwritten; the result is not written\n");
 const char* const kUnsafePackage =
     QT_TRANSLATE_NOOP("tavlinrun", "Error: package name %1 cannot be used as a directory; file %2 is not written\n");
+
+// Whether path names one of the Java sources the front end analysed: a
+// result file must never take a source's place. Files are compared by
+// device and inode, so that any spelling of the path is caught.
+bool isAnalysedSource(const RString& path) {
+  struct stat target {};
+  const char* text = path;
+  if (text == nullptr || ::stat(text, &target) != 0) return false;
+  static const a_compilation_unit* indexedHead = nullptr;
+  static std::set<std::pair<dev_t, ino_t>> sources;
+  if (indexedHead != compilation_units) {
+    indexedHead = compilation_units;
+    sources.clear();
+    for (const a_compilation_unit* unit = compilation_units; unit != nullptr; unit = unit->next) {
+      struct stat info {};
+      if (unit->kind == cuk_java_source && unit->file_name != nullptr && ::stat(unit->file_name, &info) == 0) {
+        sources.emplace(info.st_dev, info.st_ino);
+      }
+    }
+  }
+  return sources.count({target.st_dev, target.st_ino}) != 0;
+}
 
 RString toRString(std::string_view text) { return RString(std::string(text).c_str()); }
 
@@ -112,6 +141,11 @@ void ClassParse::computeResultFileName(const RString& sourceFileName, const RStr
 
 bool ClassParse::_updateResultFileName(RString directory, RString baseName, RString extension) {
   _resultFileName = joinResultName(directory, baseName, "", extension);
+  if (isAnalysedSource(_resultFileName)) {
+    report(kSourceFile, _resultFileName, "");
+    _resultFileName = "";
+    return false;
+  }
   if (_keepExisting == 0) return true;  // an existing file is overwritten
 
   RString candidate = _resultFileName;

@@ -222,7 +222,10 @@ TEST_F(CommandLine, ClassesNamedOnTheCommandLineMustBeFound) {
       {{"shop/Shop.java", "shop/Stock.java", "-odir", "out"}, 0, ""},
       {{"shop/Shop.java", "-tc", "Shop"}, 0, ""},
       {{"shop/Shop.java", "-tc", "Priced"}, 0, renamed},  // every top-level type counts
-      {{"shop/Shop.java", "shop/Stock.java", "-sc", "Stock", "Item"}, 0, ""},
+      // Without -odir the stub of shop/Stock.java would take the source's
+      // place: it is refused, and the run ends with status 3.
+      {{"shop/Shop.java", "shop/Stock.java", "-sc", "Stock", "Item"}, 3,
+       "Error: shop/Stock.java is a source file of this run and is not overwritten; the result is not written\n"},
       {{"shop/Shop.java", "-tc", "Till"}, 1, ""},             // a member class is not recorded
       {{"shop/Shop.java", "-tc", "Stock"}, 1, ""},            // declared in a file not analysed
       {{"shop/Shop.java", "-tc", "Shop", "-sc", "Priced"}, 1, ""},  // one file, both roles
@@ -230,7 +233,7 @@ TEST_F(CommandLine, ClassesNamedOnTheCommandLineMustBeFound) {
   for (const Row& row : rows) {
     const auto r = run(row.args);
     EXPECT_EQ(r.status, row.status) << row.args.back();
-    EXPECT_EQ(r.err, kBanner + (row.status == 0 ? row.messages : kUsage)) << row.args.back();
+    EXPECT_EQ(r.err, kBanner + (row.status == 1 ? kUsage : row.messages)) << row.args.back();
   }
 }
 

@@ -1,11 +1,16 @@
-// The test cases and suite harnesses of the real binary. Each fixture under
-// testgen/ holds Java sources (src/, or those of the fixture named in
-// sources_from) and the options of its run (args). The generated files are
-// compared byte for byte with expected/ (the output directory is written as
-// @OUT@ and the header's date line as //@DATE@), the messages with
-// expected.stderr; then the sources and every generated file are compiled
-// with javac against the run-time jar and the harness is run, its output and
-// exit status compared with expected.run.
+// The generated Java of the real binary: test cases and suite harnesses
+// (fixtures under testgen/), stubs and typical mode (under stubgen/). Each
+// fixture holds Java sources (src/, or those of the fixture named in
+// sources_from), the options of its run (args) and, when the run needs a
+// library, its sources (lib/, compiled into lib.jar). The generated files
+// are compared byte for byte with expected/ (the output directory is written
+// as @OUT@ and the header's date line as //@DATE@), the messages with
+// expected.stderr; then every generated file is compiled with javac against
+// the run-time jar, with the fixture's sources (or, for stubs, which replace
+// the classes they stub, only the sources listed in compile), and the harness
+// is run, its output and exit status compared with expected.run. Where the
+// generated Java cannot compile by design, expected.javac holds javac's
+// messages.
 //
 // TAVLIN_UPDATE_GOLDEN=1 rewrites the expected files from the actual ones,
 // for reviewing a deliberate change of the output.
@@ -30,7 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kFixtures = TAVLIN_TESTGEN_FIXTURES;
+const std::string kFixtures = TAVLIN_GENERATED_FIXTURES;
 const std::string kRuntimeJar = TAVLIN_RUNTIME_JAR;
 
 std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
@@ -121,21 +126,31 @@ class TestGeneration : public testing::Test {
 // ---- golden files ----------------------------------------------------------------
 
 struct Fixture {
-  const char* name;
+  const char* name;  // a directory below the fixtures' root
   const char* aim;
 };
 
 void PrintTo(const Fixture& f, std::ostream* os) { *os << f.name; }
 
+std::string testName(const Fixture& f) {
+  std::string name = f.name;
+  for (char& c : name) c = c == '/' ? '_' : c;
+  return name;
+}
+
 const Fixture kFixtureList[] = {
-    {"calc", "J2SE: every result type's check, overloads, arrays, generics, a static method"},
-    {"calc_j2me", "J2ME: runTest and suite, the main method marked for commenting out"},
-    {"calc_midlet", "MIDlet harness: startApp builds and runs the suite"},
-    {"constructors", "fewest parameters wins, v0 declarations, recursive and failing proposals, unnamed package"},
-    {"refused", "abstract, interface, package-private class; no public constructor"},
-    {"filter", "-tm couples: order of the selection, a repeated couple, a couple matching nothing"},
-    {"helpers", "helpers after the public class are not its members; -pref; -o with a directory"},
-    {"library_types", "class-file types: imports with a blank before ';', nested and array types"},
+    {"testgen/calc", "J2SE: every result type's check, overloads, arrays, generics, a static method"},
+    {"testgen/calc_j2me", "J2ME: runTest and suite, the main method marked for commenting out"},
+    {"testgen/calc_midlet", "MIDlet harness: startApp builds and runs the suite"},
+    {"testgen/constructors", "fewest parameters wins, v0 declarations, recursive and failing proposals, unnamed package"},
+    {"testgen/refused", "abstract, interface, package-private class; no public constructor"},
+    {"testgen/filter", "-tm couples: order of the selection, a repeated couple, a couple matching nothing"},
+    {"testgen/helpers", "helpers after the public class are not its members; -pref; -o with a directory"},
+    {"testgen/library_types", "class-file types: imports with a blank before ';', nested and array types"},
+    {"stubgen/members", "superclass, interfaces, static, void, abstract, native, final, private, nested, following"},
+    {"stubgen/only_interfaces", "a file that declares only interfaces"},
+    {"stubgen/super_null", "a superclass without a usable constructor: super(null)"},
+    {"stubgen/typical", "typical mode: hierarchy, filtered JDK classes, a class from a library jar, repeated uses"},
 };
 
 class GoldenTestGeneration : public TestGeneration, public testing::WithParamInterface<Fixture> {
@@ -145,7 +160,20 @@ class GoldenTestGeneration : public TestGeneration, public testing::WithParamInt
   std::string sourceRoot() const {
     const std::string from = fixture() + "/sources_from";
     if (!fs::exists(from)) return fixture() + "/src";
-    return kFixtures + "/" + words(testing_fs::TempDir::readFile(from)).at(0) + "/src";
+    return fs::path(fixture()).parent_path().string() + "/" + words(testing_fs::TempDir::readFile(from)).at(0) +
+           "/src";
+  }
+
+  // Compiles the fixture's lib/ sources into lib.jar; "" on success.
+  std::string buildLibrary() {
+    const std::string lib = fixture() + "/lib";
+    if (!fs::exists(lib)) return "";
+    testing_java::Sources sources;
+    for (const std::string& name : filesBelow(lib)) sources.emplace_back(name, testing_fs::TempDir::readFile(lib + "/" + name));
+    const std::string error = testing_java::compileJava(dir_, sources, {}, "lib-classes");
+    if (!error.empty()) return error;
+    const auto jar = jdk("jar", {"cf", "lib.jar", "-C", "lib-classes", "."});
+    return jar.status == 0 ? "" : "jar: " + jar.err;
   }
 
   // Copies the sources into src/ and runs the binary; the sources as given.
@@ -179,6 +207,8 @@ class GoldenTestGeneration : public TestGeneration, public testing::WithParamInt
 };
 
 TEST_P(GoldenTestGeneration, FilesMessagesCompileAndRun) {
+  if (fs::exists(fixture() + "/lib") && !testing_java::jdkTool("javac")) GTEST_SKIP() << "javac not found";
+  ASSERT_EQ(buildLibrary(), "");
   testing_process::Result r;
   const std::vector<std::string> sources = generate(&r);
   ASSERT_EQ(r.status, 0) << r.err;
@@ -193,12 +223,30 @@ TEST_P(GoldenTestGeneration, FilesMessagesCompileAndRun) {
 
   if (!testing_java::jdkTool("javac")) GTEST_SKIP() << "javac not found";
   ASSERT_TRUE(fs::exists(kRuntimeJar)) << kRuntimeJar;
-  std::vector<std::string> files = sources;
-  for (const std::string& name : written) files.push_back("out/" + name);
-  ASSERT_EQ(compile(files), "") << "the generated Java must compile";
+  // Stubs replace the classes they stub: only the sources named in compile
+  // go with them.
+  std::vector<std::string> files;
+  const std::string compileList = fixture() + "/compile";
+  if (fs::exists(compileList)) {
+    files = words(testing_fs::TempDir::readFile(compileList));
+  } else if (std::string(GetParam().name).rfind("stubgen/", 0) != 0) {
+    files = sources;
+  }
+  for (const std::string& name : written) {
+    if (!std::regex_search(name, std::regex(R"(_[0-9]+\.java$)"))) files.push_back("out/" + name);
+  }
+  const std::string javacMessages = compile(files);
+  const std::string expectedJavac = fixture() + "/expected.javac";
+  if (fs::exists(expectedJavac) || (updating() && !javacMessages.empty())) {
+    // The generated Java cannot compile by design: javac's messages are kept.
+    expectGolden(expectedJavac, javacMessages);
+    return;
+  }
+  ASSERT_EQ(javacMessages, "") << "the generated Java must compile";
 
   // The harness's class, and how it is started.
   const std::string suite = fs::path(optionValue(args_, "-o", "mainTest")).stem().string();
+  if (!fs::exists(dir_ / ("out/" + suite + ".java"))) return;  // stubs only
   const bool midlet = std::find(args_.begin(), args_.end(), "-midlet") != args_.end();
   std::vector<std::string> javaArgs{"-cp", "classes:" + kRuntimeJar};
   if (midlet) javaArgs.push_back("javax.microedition.midlet.MIDletRunner");
@@ -208,7 +256,7 @@ TEST_P(GoldenTestGeneration, FilesMessagesCompileAndRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenTestGeneration, testing::ValuesIn(kFixtureList),
-                         [](const testing::TestParamInfo<Fixture>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Fixture>& info) { return testName(info.param); });
 
 // ---- a second run, and files that cannot be written -----------------------------------
 

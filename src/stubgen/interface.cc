@@ -1,0 +1,183 @@
+// Interface: the text of a reproduced interface: its line, constants,
+// method declarations, member interfaces and the stubs of its member classes.
+#include "stubgen/interface.h"
+
+#include "stubgen/stub.h"
+#include "testgen/test_case.h"
+#include "walk/rendering.h"
+
+int Interface::indent_level = -1;
+
+RString stubIndent(int level) {
+  RString text = "";
+  for (int i = 0; i < level; ++i) text += "    ";
+  return text;
+}
+
+Interface::Interface() = default;
+
+Interface::~Interface() = default;
+
+RString Interface::GetIndentStr() { return stubIndent(indent_level); }
+
+RString Interface::_getInitialValue(const RString& typeName) { return testCase::_getInitialValue(typeName); }
+
+void Interface::generateInterface(a_reference_type* type) {
+  if (type == nullptr || type->kind != dk_interface) return;
+  ++indent_level;
+  build_object_to_expose(type, 0);
+  reference_type_parse(type, nullptr);
+  --indent_level;
+}
+
+void Interface::build_object_to_expose(a_reference_type* type, int level) {
+  if (type == nullptr || type->kind != dk_interface) return;
+  const a_class_reference* first = type->interfaces;
+  if (first != nullptr && first->reference_type != nullptr && first->reference_type->kind == dk_interface) {
+    for (const a_class_reference* i = first; i != nullptr; i = i->next) {
+      if (i != first) _extendsList += ", ";
+      _extendsList += GetIndentStr();
+      _extendsList += walk::declarationName(i->reference_type);
+    }
+    _hasExtends = 1;
+  }
+  forEachMember(type, [&](a_declaration* member) {
+    if (member->is_error) return;
+    switch (member->kind) {
+      case dk_method: {
+        auto* method = static_cast<a_method*>(member);
+        if ((method->modifiers & MOD_PRIVATE) != 0 || (level > 0 && method->is_constructor)) break;
+        RString key = GetIndentStr();
+        key += build_method_name(method);
+        if (_methodSignatures.contains(key)) break;
+        _methodSignatures.add(key);
+        _methods.add(method);
+        break;
+      }
+      case dk_variable: {
+        auto* field = static_cast<a_variable*>(member);
+        if ((field->modifiers & MOD_PRIVATE) != 0) break;
+        const RString key = build_attribute_name(field);
+        if (_fieldSignatures.contains(key)) break;
+        _fieldSignatures.add(key);
+        _fields.add(field);
+        break;
+      }
+      case dk_interface: {
+        ++indent_level;
+        Interface nested;
+        nested.generateInterface(static_cast<a_reference_type*>(member));
+        --indent_level;
+        _nestedInterfaces.add(nested.text());
+        break;
+      }
+      case dk_class: {
+        const int saved = Stub::indent_level;
+        Stub::indent_level = indent_level + 1;
+        Stub nested;
+        nested.generateClassStub(static_cast<a_reference_type*>(member));
+        Stub::indent_level = saved;
+        _nestedClasses.add(nested.classSection());
+        break;
+      }
+      default:
+        break;
+    }
+  });
+}
+
+void Interface::reference_type_parse(a_reference_type* type, void* context) {
+  if (type == nullptr) return;
+  _text += GetIndentStr();
+  modifier_parse(type->modifiers, context, 1);
+  _text += " interface ";
+  _text += walk::declarationName(type);
+  _text += " ";
+  if (_hasExtends) {
+    _text += "extends ";
+    _text += _extendsList;
+  }
+  _text += "{\n\n";
+  for (int i = 0; i < _fields._count; ++i) variable_parse(_fields[i]);
+  for (int i = 0; i < _methods._count; ++i) method_parse(_methods[i], context);
+  _text += "\n";
+  for (int i = 0; i < _nestedInterfaces._count; ++i) _text += _nestedInterfaces[i];
+  for (int i = 0; i < _nestedClasses._count; ++i) _text += _nestedClasses[i];
+  _text += GetIndentStr();
+  _text += "}\n\n";
+}
+
+void Interface::modifier_parse(unsigned short modifiers, void* /*context*/, int accessOnly) {
+  if ((modifiers & MOD_PUBLIC) != 0) _text += "public ";
+  if ((modifiers & MOD_PROTECTED) != 0) _text += "protected ";
+  if ((modifiers & MOD_PRIVATE) != 0) _text += "private ";
+  if (accessOnly) return;
+  if ((modifiers & MOD_FINAL) != 0) _text += "final ";
+  if ((modifiers & MOD_STATIC) != 0) _text += "static ";
+  if ((modifiers & MOD_SYNCHRONIZED) != 0) _text += "synchronized ";
+  if ((modifiers & MOD_NATIVE) != 0) _text += "/* native */ ";
+  if ((modifiers & MOD_TRANSIENT) != 0) _text += "transient ";
+  if ((modifiers & MOD_VOLATILE) != 0) _text += "volatile ";
+  if ((modifiers & MOD_STRICTFP) != 0) _text += "strictfp ";
+}
+
+RString Interface::variable_parse(a_variable* variable) {
+  if (variable == nullptr) return "";
+  _text += stubIndent(indent_level + 1);
+  modifier_parse(variable->modifiers, nullptr, 0);
+  const RString typeName = get_type_Name(variable->type);
+  if (typeName.get_length() > 0) {
+    _text += typeName;
+    _text += " ";
+    _text += walk::declarationName(variable);
+    _text += " = ";
+    _text += _getInitialValue(typeName);
+    _text += ";\n";
+  }
+  return "";
+}
+
+void Interface::method_parse(a_method* method, void* /*context*/) {
+  if (method == nullptr || method->is_implicit) return;
+  _text += "\n";
+  _text += stubIndent(indent_level + 1);
+  modifier_parse(method->modifiers, nullptr, 0);
+  if (method->result_type != nullptr) {
+    _text += get_type_Name(method->result_type);
+    _text += " ";
+  }
+  _text += get_method_name(method);
+  _text += "(";
+  int counter = 0;
+  if (method->parameters != nullptr) {
+    for (a_declaration* parameter = method->parameters->declarations; parameter != nullptr;
+         parameter = parameter->next) {
+      if (counter > 0) _text += ", ";
+      parameter_parse(parameter, &counter);
+      ++counter;
+    }
+  }
+  _text += ")";
+  if (method->throws != nullptr) {
+    _text += " throws ";
+    for (const a_class_reference* t = method->throws; t != nullptr; t = t->next) {
+      if (t != method->throws) _text += ", ";
+      _text += walk::declarationName(t->reference_type);
+    }
+  }
+  _text += ";\n";
+}
+
+void Interface::parameter_parse(a_declaration* parameter, void* context) {
+  if (parameter == nullptr || parameter->kind != dk_variable || parameter->is_error) return;
+  auto* variable = static_cast<a_variable*>(parameter);
+  modifier_parse(variable->modifiers, nullptr, 0);
+  _text += get_type_Name(variable->type);
+  _text += " ";
+  if (variable->name != nullptr && variable->name_length > 0) {
+    _text += walk::declarationName(variable);
+  } else {
+    _text += "p";
+    _text += context == nullptr ? 0 : *static_cast<int*>(context);
+  }
+}

@@ -1,0 +1,54 @@
+// Interface: reproduces a Java interface met by the stub generator (one of
+// the stubbed file, or one declared inside a stubbed class or interface):
+// its name, access modifiers, extended interfaces, non-private constants with
+// default values, non-private method declarations, and its member interfaces
+// and classes. It produces text only.
+#pragma once
+
+#include "frontend/model.h"
+#include "support/rlist.h"
+#include "support/rstring.h"
+#include "walk/class_parse.h"
+
+class Interface : public ClassParse {
+ public:
+  Interface();
+  ~Interface() override;
+
+  // Generates the text of an interface; nothing for other kinds.
+  void generateInterface(a_reference_type* type);
+  void build_object_to_expose(a_reference_type* type, int level);
+
+  void flushResults() override {}
+  void reference_type_parse(a_reference_type* type, void* context) override;
+  void method_parse(a_method* method, void* context) override;
+  RString variable_parse(a_variable* variable) override;
+  // context points to the parameter's counter (an int).
+  void parameter_parse(a_declaration* parameter, void* context) override;
+  // Appends the keywords of the set: the access ones only, or all but
+  // abstract.
+  void modifier_parse(unsigned short modifiers, void* context, int accessOnly);
+
+  static RString _getInitialValue(const RString& typeName);
+  static RString GetIndentStr();
+
+  const RString& text() const { return _text; }
+
+  // The indentation level of the text being produced, for the whole run.
+  static int indent_level;
+
+ protected:
+  RString _text = "";
+  int _hasExtends = 0;
+  RString _extendsList = "";
+  RList<RString> _methodSignatures;
+  RList<a_method*> _methods;
+  RList<RString> _fieldSignatures;
+  RList<a_variable*> _fields;
+  // Texts of the member interfaces and of the stubs of member classes.
+  RList<RString> _nestedInterfaces;
+  RList<RString> _nestedClasses;
+};
+
+// Four blanks per level; nothing at level 0 or below.
+RString stubIndent(int level);

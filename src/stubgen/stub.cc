@@ -1,0 +1,584 @@
+// Stub: the class text of a stubbed class, its members, the superclass
+// constructor arguments, the copied imports and the writing of the file.
+#include "stubgen/stub.h"
+
+#include <QStringList>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "driver/messages.h"
+#include "driver/settings.h"
+#include "frontend/front_end.h"
+#include "stubgen/interface.h"
+#include "support/dir.h"
+#include "testgen/test_case.h"
+#include "walk/rendering.h"
+
+int stub_deep_function = 0;
+int Stub::indent_level = -1;
+
+namespace {
+
+constexpr const char* kContext = "Tavlin";
+const char* const kNoSuperConstructor =
+    QT_TRANSLATE_NOOP("Tavlin", "Warning: Stub generation without available constructor for %1\n");
+const char* const kTypeYourCode = QT_TRANSLATE_NOOP("Tavlin", "Please type your code hereafter\n\n");
+// The same text the other generated files report with.
+const char* const kCannotCreate = QT_TRANSLATE_NOOP("Tavlin", "Error: cannot create file %1\n");
+
+constexpr int kMaxProposalDepth = 20;
+
+RString local8Bit(const QString& text) { return RString(text.toLocal8Bit().constData()); }
+
+a_reference_type* referencedType(const a_type_reference* reference) {
+  return reference == nullptr || reference->type == nullptr ? nullptr : reference->type->declaration;
+}
+
+RString nameForCreation(const a_reference_type* type) {
+  if (type->kind == dk_array && type->element_type != nullptr && type->element_type->declaration != nullptr) {
+    return walk::declarationName(type->element_type->declaration);
+  }
+  return walk::declarationName(type);
+}
+
+bool isUsableConstructor(const a_declaration* declaration) {
+  if (declaration == nullptr || declaration->kind != dk_method) return false;
+  const auto* method = static_cast<const a_method*>(declaration);
+  return method->is_constructor && (method->modifiers & MOD_PRIVATE) == 0;
+}
+
+}  // namespace
+
+Stub::Stub(RString sourceFileName, RString outputDirectory, RString resultName, RString resultExtension)
+    : codeGen(std::move(sourceFileName), std::move(outputDirectory), std::move(resultName),
+              std::move(resultExtension), 1) {
+  _importSection += "import ";
+  _importSection += Settings::_testTarget;
+  _importSection += ".framework.*;\n";
+}
+
+// A member class's or later class's stub writes no file, so it takes no
+// result name: computing one would rename or create files outside the
+// output directory.
+Stub::Stub() : codeGen("", "", "", "", 0), _nested(true) {
+  _resultFileName = "";
+  _importSection += "import ";
+  _importSection += Settings::_testTarget;
+  _importSection += ".framework.*;\n";
+}
+
+Stub::~Stub() = default;
+
+RString Stub::indentAt(int level) { return stubIndent(level); }
+
+RString Stub::GetIndentStr() { return stubIndent(indent_level); }
+
+void Stub::generateClassStub(a_reference_type* type) {
+  if (type == nullptr || (type->kind != dk_class && type->kind != dk_interface)) return;
+  if (type->kind == dk_interface) {
+    Interface generated;
+    Interface::indent_level = indent_level;
+    generated.generateInterface(type);
+    --Interface::indent_level;
+    // Interfaces after the first class keep their place among the classes.
+    if (_classDone) {
+      _followingClasses.add(generated.text());
+    } else {
+      if (_firstInterface == nullptr) _firstInterface = type;
+      _leadingInterfaces.add(generated.text());
+    }
+    return;
+  }
+  ++indent_level;
+  if (!_classDone) {
+    build_object_to_expose(type, 0);
+    reference_type_parse(type, nullptr);
+    _classDone = 1;
+  } else {
+    Stub following;
+    following.build_object_to_expose(type, 0);
+    following.reference_type_parse(type, nullptr);
+    _followingClasses.add(following.classSection());
+  }
+  --indent_level;
+}
+
+void Stub::build_object_to_expose(a_reference_type* type, int level) {
+  if (type == nullptr || type->kind != dk_class) return;
+  forEachMember(type, [&](a_declaration* member) {
+    if (member->is_error) return;
+    switch (member->kind) {
+      case dk_class: {
+        Stub nested;
+        nested.generateClassStub(static_cast<a_reference_type*>(member));
+        _nestedClasses.add(nested.classSection());
+        break;
+      }
+      case dk_interface: {
+        Interface nested;
+        Interface::indent_level = indent_level;
+        nested.generateInterface(static_cast<a_reference_type*>(member));
+        _nestedInterfaces.add(nested.text());
+        break;
+      }
+      case dk_method: {
+        auto* method = static_cast<a_method*>(member);
+        if ((method->modifiers & MOD_PRIVATE) != 0 || (level > 0 && method->is_constructor)) break;
+        const RString key = build_method_name(method);
+        if (_methodSignatures.contains(key)) break;
+        _methodSignatures.add(key);
+        _methods.add(method);
+        break;
+      }
+      case dk_variable: {
+        auto* field = static_cast<a_variable*>(member);
+        if ((field->modifiers & MOD_PRIVATE) != 0) break;
+        const RString key = build_attribute_name(field);
+        if (_fieldSignatures.contains(key)) break;
+        _fieldSignatures.add(key);
+        _fields.add(field);
+        break;
+      }
+      default:
+        break;
+    }
+  });
+}
+
+RString Stub::unitPackage(const a_reference_type* type) {
+  const a_compilation_unit* unit = type == nullptr ? nullptr : type->compilation_unit;
+  if (unit == nullptr) return "";
+  if (unit->kind == cuk_java_source) {
+    return unit->package == nullptr ? RString("") : walk::declarationName(unit->package->package);
+  }
+  if (unit->kind == cuk_class_file && unit->file_name != nullptr && std::strchr(unit->file_name, '/') != nullptr) {
+    RString directory = getDirName(unit->file_name);
+    directory.changeChar('/', '.');
+    return directory;
+  }
+  return "";
+}
+
+RString Stub::startFileFor(a_reference_type* type) {
+  const RString packageName = unitPackage(type);
+  if (packageName.get_length() > 0) {
+    if (!_nested) manageDirectory(packageName);
+    RString line = "package ";
+    line += packageName;
+    line += ";\n\n";
+    _importSection.prepend(line);
+  }
+  const a_compilation_unit* unit = type->compilation_unit;
+  if (unit != nullptr && unit->kind == cuk_java_source) import_parse(unit->imports, nullptr);
+  return packageName;
+}
+
+void Stub::addPackage(const RString& packageName) {
+  if (packageName.get_length() > 0 && !_packages.contains(packageName)) _packages.add(packageName);
+}
+
+void Stub::appendOnDemandImports() {
+  for (int i = 0; i < _packages._count; ++i) {
+    _importSection += "import ";
+    _importSection += _packages[i];
+    _importSection += ".*;\n";
+  }
+}
+
+void Stub::reference_type_parse(a_reference_type* type, void* context) {
+  _packages.clear();
+  if (type == nullptr) return;
+  const RString packageName = startFileFor(type);
+  for (int i = 0; i < _leadingInterfaces._count; ++i) _classSection += _leadingInterfaces[i];
+
+  _classSection += GetIndentStr();
+  modifier_parse(type->modifiers, context);
+  declaration_kind_parse(type->kind);
+  _classSection += " ";
+  _classSection += walk::declarationName(type);
+
+  // An enum's or record's implicit superclass cannot be written.
+  const bool writtenSuperclass = type->form != tf_enum && type->form != tf_record;
+  if (writtenSuperclass && type->superclass != nullptr && type->superclass->reference_type != nullptr) {
+    a_reference_type* superclass = type->superclass->reference_type;
+    const RString superName = walk::declarationName(superclass);
+    _classSection += " extends ";
+    _classSection += superName;
+    _storePackageName(superclass);
+    int ok = 0;
+    const RString arguments = constructor_type_parse_version_longue(superclass, nullptr, ok, 0);
+    if (ok != 0) {
+      _superArguments = arguments;
+    } else {
+      printMessage(kContext, kNoSuperConstructor, QStringList{fromLocal(superName)});
+      _superArguments = "null";
+    }
+  }
+  if (type->interfaces != nullptr) {
+    _classSection += " implements ";
+    for (const a_class_reference* i = type->interfaces; i != nullptr; i = i->next) {
+      _classSection += walk::declarationName(i->reference_type);
+      _storePackageName(i->reference_type);
+      _classSection += ", ";
+    }
+    _classSection += "InterStub ";
+    _classSection += "{\n";
+  } else {
+    _classSection += " implements ";
+    _classSection += "InterStub";
+    _classSection += "{\n";
+  }
+  _classSection += GetIndentStr();
+  addPackage(packageName);
+
+  for (int i = 0; i < _nestedInterfaces._count; ++i) {
+    _classSection += "\n";
+    _classSection += _nestedInterfaces[i];
+    _classSection += "\n";
+  }
+  for (int i = 0; i < _nestedClasses._count; ++i) {
+    _classSection += "\n";
+    _classSection += _nestedClasses[i];
+    _classSection += "\n";
+  }
+  for (int i = 0; i < _fields._count; ++i) variable_parse(_fields[i]);
+  for (int i = 0; i < _methods._count; ++i) method_parse(_methods[i], context);
+  _classSection += get_Interface_Body();
+  _classSection += "\n";
+  _classSection += GetIndentStr();
+  _classSection += "}\n\n";
+  appendOnDemandImports();
+}
+
+void Stub::completeInterfaceOnlyFile() {
+  if (_classDone || _firstInterface == nullptr) return;
+  _packages.clear();
+  addPackage(startFileFor(_firstInterface));
+  for (int i = 0; i < _leadingInterfaces._count; ++i) _classSection += _leadingInterfaces[i];
+  appendOnDemandImports();
+  _classDone = 1;
+}
+
+void Stub::method_parse(a_method* method, void* /*context*/) {
+  if (method == nullptr || method->is_implicit) return;
+  const int level = indent_level;
+  const RString key = build_method_name(method);
+  _classSection += "\n";
+  _classSection += indentAt(level + 1);
+  modifier_parse(method->modifiers, nullptr);
+  RString resultName = "";
+  bool returnsValue = false;
+  if (method->result_type != nullptr) {
+    resultName = get_type_Name(method->result_type);
+    _classSection += resultName;
+    _classSection += " ";
+    returnsValue = resultName != "void";
+  }
+  _classSection += get_method_name(method);
+  _classSection += "(";
+  int counter = 0;
+  bool first = true;
+  if (method->parameters != nullptr) {
+    for (a_declaration* parameter = method->parameters->declarations; parameter != nullptr;
+         parameter = parameter->next) {
+      if (!first) _classSection += ", ";
+      first = false;
+      parameter_parse(parameter, &counter);
+      ++counter;
+    }
+  }
+  _classSection += ")";
+  if (method->throws != nullptr) {
+    _classSection += " throws ";
+    for (const a_class_reference* t = method->throws; t != nullptr; t = t->next) {
+      if (t != method->throws) _classSection += ", ";
+      _classSection += walk::declarationName(t->reference_type);
+      _storePackageName(t->reference_type);
+    }
+  }
+  _classSection += " {\n";
+  if (method->is_constructor) {
+    _classSection += indentAt(level + 2);
+    _classSection += "super(";
+    _classSection += _superArguments;
+    _classSection += ");\n";
+  }
+  if (returnsValue) {
+    _classSection += indentAt(level + 2);
+    _classSection += resultName;
+    _classSection += " ret = ";
+    _classSection += _getInitialValue(resultName);
+    _classSection += ";\n";
+  }
+  if (!isStatic(method->modifiers)) {
+    _classSection += indentAt(level + 2);
+    _classSection += "entermethod(\"";
+    _classSection += key;
+    _classSection += "\");\n";
+    _classSection += indentAt(level + 2);
+    _classSection += "//";
+    _classSection += local8Bit(translate(kContext, kTypeYourCode));
+    _classSection += "\n";
+    _classSection += indentAt(level + 2);
+    _classSection += "exitmethod(\"";
+    _classSection += key;
+    _classSection += "\");";
+  }
+  _classSection += "\n";
+  if (returnsValue) {
+    _classSection += indentAt(level + 2);
+    _classSection += "return ret;\n";
+  }
+  _classSection += indentAt(level + 1);
+  _classSection += "}\n";
+}
+
+RString Stub::variable_parse(a_variable* variable) {
+  if (variable == nullptr) return "";
+  ++indent_level;
+  _classSection += GetIndentStr();
+  modifier_parse(variable->modifiers, nullptr);
+  const RString typeName = get_type_Name(variable->type);
+  if (typeName.get_length() > 0) {
+    _classSection += typeName;
+    _classSection += " ";
+    _classSection += walk::declarationName(variable);
+    _classSection += " = ";
+    _classSection += _getInitialValue(typeName);
+    _classSection += ";\n";
+  }
+  --indent_level;
+  return "";
+}
+
+void Stub::parameter_parse(a_declaration* parameter, void* context) {
+  if (parameter == nullptr || parameter->kind != dk_variable) return;
+  auto* variable = static_cast<a_variable*>(parameter);
+  modifier_parse(variable->modifiers, nullptr);
+  _classSection += get_type_Name(variable->type);
+  _classSection += " ";
+  if (variable->name != nullptr && variable->name_length > 0) {
+    _classSection += walk::declarationName(variable);
+  } else {
+    _classSection += "p";
+    _classSection += context == nullptr ? 0 : *static_cast<int*>(context);
+  }
+}
+
+void Stub::import_parse(an_import_declaration* first, void* /*context*/) {
+  RString text = "";
+  for (an_import_declaration* import = first; import != nullptr; import = import->next) {
+    if (import->is_duplicate || import->is_module) continue;
+    if (a_declaration* imported = import->imported) {
+      text = "";
+      for (const a_scope* scope = imported->scope; scope != nullptr; scope = scope->parent) {
+        if (scope->kind == sk_package && scope->declaration != nullptr) {
+          text += walk::declarationName(scope->declaration);
+          text += ".";
+        }
+      }
+      const RString extra =
+          imported->kind == dk_package ? RString("") : GetExtraScopeName(static_cast<a_reference_type*>(imported));
+      text += extra.get_length() > 0 ? extra : walk::declarationName(imported);
+    }
+    if (text.get_length() == 0) continue;
+    if (import->on_demand) {
+      addPackage(text);
+    } else {
+      _importSection += "import ";
+      _importSection += text;
+      _importSection += ";\n";
+    }
+  }
+}
+
+void Stub::modifier_parse(unsigned short modifiers, void* /*context*/) {
+  static constexpr const char* kKeywords[] = {"public ",  "protected ",      "private ",       "final ",
+                                              "static ",  "synchronized ",   "/* abstract */ ", "/* native */ ",
+                                              "transient ", "volatile ", "strictfp "};
+  for (unsigned bit = 0; bit < 11; ++bit) {
+    if ((modifiers & (1u << bit)) != 0) _classSection += kKeywords[bit];
+  }
+}
+
+void Stub::declaration_kind_parse(unsigned char kind) {
+  static constexpr const char* kKinds[] = {"package", "class", "interface", "array"};
+  if (kind < 4) _classSection += kKinds[kind];
+}
+
+RString Stub::called_method_parse(a_declaration* declaration) {
+  if (declaration != nullptr && declaration->kind == dk_method && declaration->scope != nullptr) {
+    a_declaration* owner = declaration->scope->declaration;
+    if (owner != nullptr && (owner->kind == dk_class || owner->kind == dk_interface)) {
+      _storePackageName(static_cast<a_reference_type*>(owner));
+    }
+  }
+  return "";
+}
+
+RString Stub::get_type_Name(a_type_reference* reference) {
+  const RString text = codeGen::get_type_Name(reference);
+  if (a_reference_type* type = referencedType(reference)) _storePackageName(type);
+  return text;
+}
+
+void Stub::_storePackageName(a_reference_type* type) {
+  if (type == nullptr || (type->kind != dk_class && type->kind != dk_interface && type->kind != dk_array)) return;
+  addPackage(unitPackage(type));
+}
+
+RString Stub::_getInitialValue(const RString& typeName) { return testCase::_getInitialValue(typeName); }
+
+int Stub::IsScalarType(a_type_reference* reference) { return testCase::IsScalarType(reference); }
+
+RString Stub::get_Interface_Body() {
+  _interfaceBody = "\n";
+  const RString indent = indentAt(indent_level + 1);
+  for (const char* line : {"public void entermethod(String name) {}\n", "public void exitmethod(String name) {}\n",
+                           "public void fail(String name) {}\n"}) {
+    _interfaceBody += indent;
+    _interfaceBody += line;
+  }
+  return _interfaceBody;
+}
+
+RString Stub::constructor_type_parse_version_longue(a_reference_type* type, void* context, int& ok, int flag) {
+  ok = 0;
+  if (type == nullptr) return "";
+  const int depth = stub_deep_function + 1;
+  if (depth > kMaxProposalDepth) return "";
+  const auto key = std::make_tuple(static_cast<const a_reference_type*>(type), depth, flag);
+  if (const auto known = _proposals.find(key); known != _proposals.end()) {
+    ok = known->second.second;
+    return known->second.first;
+  }
+  ok = 1;
+  ++stub_deep_function;
+
+  const bool isArray = type->kind == dk_array;
+  RString name = nameForCreation(type);
+  bool withNew = true;
+  if (name.get_length() == 0 && isArray && type->element_type != nullptr) {
+    if (const char* keyword = walk::primitiveTypeName(type->element_type->kind)) {
+      name = keyword;
+    } else if (type->element_type->kind == tk_array && type->element_type->declaration != nullptr) {
+      name = constructor_type_parse_version_longue(type->element_type->declaration, context, ok, 1);
+      withNew = false;
+    }
+  }
+  RString expr = "";
+  if (flag != 0) {
+    if (withNew) expr += "new ";
+    expr += name;
+    if (!isArray) expr += "( ";
+  }
+
+  int found = 0;
+  int min = 9999;
+  RString best = "";
+  forEachMember(type, [&](a_declaration* member) {
+    if (!isUsableConstructor(member)) return;
+    found = 1;
+    ok = 1;
+    auto* constructor = static_cast<a_method*>(member);
+    if (constructor->parameters == nullptr) return;
+    RString args = "";
+    int count = 0;
+    int argOk = 1;
+    forEachParameter(constructor, [&](a_variable* parameter) {
+      if (parameter->type == nullptr || parameter->type->type == nullptr) return;
+      if (count > 0) args += ", ";
+      a_reference_type* parameterType = referencedType(parameter->type);
+      if (parameterType == type) {
+        args += expr;
+        if (flag != 0) args += ")";
+        ++count;
+        return;
+      }
+      switch (parameter->type->type->kind) {
+        case tk_boolean:
+        case tk_byte:
+        case tk_short:
+        case tk_int:
+        case tk_long:
+        case tk_char:
+        case tk_void:
+          args += " 0 ";
+          break;
+        case tk_float:
+          args += "(float) 0.0 ";
+          break;
+        case tk_double:
+          args += " 0.0 ";
+          break;
+        case tk_class:
+          if (parameterType != nullptr && (parameterType->modifiers & MOD_ABSTRACT) != 0) {
+            args += "null";
+          } else {
+            args += constructor_type_parse_version_longue(parameterType, context, argOk, 1);
+          }
+          break;
+        case tk_interface:
+          args += "null";
+          argOk = 1;
+          break;
+        case tk_array:
+          if (IsScalarType(parameter->type->element)) {
+            args += "new ";
+            args += codeGen::get_type_Name(parameter->type->element);
+            args += "[1]";
+          } else {
+            args += constructor_type_parse_version_longue(parameterType, context, argOk, 1);
+          }
+          break;
+        default:
+          break;
+      }
+      ++count;
+    });
+    if (flag != 0) args += ")";
+    if (count < min && argOk != 0) {
+      min = count;
+      best = args;
+    }
+  });
+  if (isArray) best += "[1]";
+  expr += best;
+  if (found == 0 && !isArray) ok = 0;
+  --stub_deep_function;
+  _proposals[key] = {expr, ok};
+  return expr;
+}
+
+void Stub::flushResults() {
+  _written = false;
+  completeInterfaceOnlyFile();
+  if (!hasResultFile()) return;  // refused a place to write: reported already
+  if (_generatedFile.open(RString(_resultFileName), FM_WRITE)) {
+    _generatedFile.close();
+  } else {
+    // Create the directories of the path, outermost first.
+    const std::string path = static_cast<const char*>(_resultFileName);
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+      dir::makeDir(RString(path.substr(0, slash).c_str()));
+    }
+  }
+  if (!_generatedFile.open(RString(_resultFileName), FM_WRITE)) {
+    printMessage(kContext, kCannotCreate, QStringList{fromLocal(_resultFileName)});
+    return;
+  }
+  _buildHeader();
+  _generatedFile.writeRString(_header);
+  _generatedFile.writeRString("\n");
+  _generatedFile.writeRString(_importSection);
+  _generatedFile.writeRString("\n");
+  _generatedFile.writeRString(_classSection);
+  for (int i = 0; i < _followingClasses._count; ++i) _generatedFile.writeRString(_followingClasses[i]);
+  _generatedFile.close();
+  _written = true;
+  Settings::flushLogStr("SRC", _resultFileName);
+}

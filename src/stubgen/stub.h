@@ -1,0 +1,108 @@
+// Stub: writes, for one Java source file whose classes are to be stubbed, a
+// source file declaring the same classes with the same names, modifiers,
+// superclass and interfaces, plus InterStub: non-private fields get default
+// values, non-private methods a body that reports entry and exit, leaves a
+// comment for the user's code and returns a default value; constructors
+// call the superclass constructor with proposed arguments. Interfaces are
+// reproduced by Interface, member classes by nested Stub objects.
+#pragma once
+
+#include <map>
+#include <tuple>
+#include <utility>
+
+#include "frontend/model.h"
+#include "support/rlist.h"
+#include "support/rstring.h"
+#include "testgen/code_gen.h"
+
+// Depth of the superclass-argument proposal, separate from the test-case
+// generator's; a proposal deeper than 20 is empty.
+extern int stub_deep_function;
+
+class Stub : public codeGen {
+ public:
+  // The stub file of a source file: named after it (an empty result name),
+  // moved below the directories of its package when the first class is
+  // stubbed; an older file of that name is kept under a numbered name.
+  Stub(RString sourceFileName, RString outputDirectory, RString resultName, RString resultExtension);
+  // A stub of a member class or of a later class of the file, whose class
+  // text its owner takes: it has no result file and creates no directory.
+  Stub();
+  ~Stub() override;
+
+  // Stubs one class or interface of the file, in declaration order.
+  void generateClassStub(a_reference_type* type);
+  // Collects the non-private fields and methods, member classes and member
+  // interfaces of a class.
+  void build_object_to_expose(a_reference_type* type, int level);
+  // The arguments of the superclass constructor (flag 0) or a creation
+  // expression (flag 1); ok is 0 when the type has no usable constructor.
+  RString constructor_type_parse_version_longue(a_reference_type* type, void* context, int& ok, int flag);
+  // The entry, exit and fail methods every stub class defines.
+  RString get_Interface_Body();
+  // Records the package of a type for an on-demand import.
+  void _storePackageName(a_reference_type* type);
+  static RString _getInitialValue(const RString& typeName);
+  static int IsScalarType(a_type_reference* reference);
+  static int isStatic(unsigned short modifiers) { return (modifiers & MOD_STATIC) != 0 ? 1 : 0; }
+  // Four blanks per level of indent_level; nothing at level 0 or below.
+  static RString GetIndentStr();
+
+  // Writes the file, creating the directories of its path when needed.
+  void flushResults() override;
+  void reference_type_parse(a_reference_type* type, void* context) override;
+  void method_parse(a_method* method, void* context) override;
+  RString variable_parse(a_variable* variable) override;
+  // context points to the parameter's counter (an int).
+  void parameter_parse(a_declaration* parameter, void* context) override;
+  void import_parse(an_import_declaration* first, void* context) override;
+  void modifier_parse(unsigned short modifiers, void* context) override;
+  void declaration_kind_parse(unsigned char kind) override;
+  RString called_method_parse(a_declaration* declaration) override;
+  RString get_type_Name(a_type_reference* reference) override;
+
+  // The class text built by reference_type_parse.
+  const RString& classSection() const { return _classSection; }
+
+  // The indentation level of the text being produced, for the whole run.
+  static int indent_level;
+
+ protected:
+  RString _interfaceBody = "";
+  RList<RString> _fieldSignatures;
+  RList<RString> _methodSignatures;
+  RList<a_variable*> _fields;
+  RList<a_method*> _methods;
+  RList<RString> _packages;
+  // Texts of the interfaces before the first class, of the interfaces and
+  // classes declared inside the stubbed class, and of what follows the first
+  // class in the file (later classes and interfaces, in declaration order).
+  RList<RString> _leadingInterfaces;
+  RList<RString> _nestedInterfaces;
+  RList<RString> _nestedClasses;
+  int _classDone = 0;
+  RList<RString> _followingClasses;
+  RString _superArguments = "";
+
+ private:
+  // The package line, the package directory and the copied imports of the
+  // type's file; returns the package ("" for none).
+  RString startFileFor(a_reference_type* type);
+  // The package of a type's unit: a source unit's package, or a class file's
+  // directory, dotted.
+  static RString unitPackage(const a_reference_type* type);
+  void addPackage(const RString& packageName);
+  void appendOnDemandImports();
+  // A file that declares only interfaces: the texts around a class text,
+  // then the interfaces.
+  void completeInterfaceOnlyFile();
+  static RString indentAt(int level);
+
+  bool _nested = false;
+  a_reference_type* _firstInterface = nullptr;
+  // Each proposal by type, depth and flag, computed once: it depends on
+  // nothing else, and the search over every constructor would otherwise
+  // grow exponentially with the depth.
+  std::map<std::tuple<const a_reference_type*, int, int>, std::pair<RString, int>> _proposals;
+};

@@ -1,0 +1,16 @@
+package q;
+
+import java.util.List;
+
+// A file declaring only interfaces.
+public interface Api {
+    List<String> names();
+
+    interface Callback {
+        void done(int code);
+    }
+}
+
+interface Internal extends Api {
+    void reset();
+}
