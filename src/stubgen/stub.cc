@@ -489,13 +489,22 @@ RString Stub::constructor_type_parse_version_longue(a_reference_type* type, void
     RString args = "";
     int count = 0;
     int argOk = 1;
+    // Every argument must have been proposed: a failed proposal is no
+    // expression, and the stub would not even parse.
+    bool allProposed = true;
     forEachParameter(constructor, [&](a_variable* parameter) {
       if (parameter->type == nullptr || parameter->type->type == nullptr) return;
       if (count > 0) args += ", ";
       a_reference_type* parameterType = referencedType(parameter->type);
       if (parameterType == type) {
-        args += expr;
-        if (flag != 0) args += ")";
+        // The expression built so far; for the bare argument list there is
+        // none, and the argument can only be null.
+        if (flag != 0) {
+          args += expr;
+          args += ")";
+        } else {
+          args += "null";
+        }
         ++count;
         return;
       }
@@ -536,12 +545,14 @@ RString Stub::constructor_type_parse_version_longue(a_reference_type* type, void
           }
           break;
         default:
+          args += "null";
           break;
       }
+      if (argOk == 0) allProposed = false;
       ++count;
     });
     if (flag != 0) args += ")";
-    if (count < min && argOk != 0) {
+    if (count < min && argOk != 0 && allProposed) {
       min = count;
       best = args;
     }
