@@ -139,11 +139,16 @@ RString Interface::variable_parse(a_variable* variable) {
 
 void Interface::method_parse(a_method* method, void* /*context*/) {
   if (method == nullptr || method->is_implicit) return;
+  // Static and default methods of an interface must have a body.
+  const bool withBody = (method->modifiers & MOD_STATIC) != 0 || method->is_default;
   _text += "\n";
   _text += stubIndent(indent_level + 1);
   modifier_parse(method->modifiers, nullptr, 0);
+  if (method->is_default) _text += "default ";
+  RString resultName = "";
   if (method->result_type != nullptr) {
-    _text += get_type_Name(method->result_type);
+    resultName = get_type_Name(method->result_type);
+    _text += resultName;
     _text += " ";
   }
   _text += get_method_name(method);
@@ -165,7 +170,17 @@ void Interface::method_parse(a_method* method, void* /*context*/) {
       _text += walk::declarationName(t->reference_type);
     }
   }
-  _text += ";\n";
+  if (!withBody) {
+    _text += ";\n";
+    return;
+  }
+  _text += " {";
+  if (resultName.get_length() > 0 && resultName != "void") {
+    _text += " return ";
+    _text += _getInitialValue(resultName);
+    _text += ";";
+  }
+  _text += " }\n";
 }
 
 void Interface::parameter_parse(a_declaration* parameter, void* context) {

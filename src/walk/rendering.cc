@@ -102,10 +102,19 @@ RString ClassParse::get_type_Name(a_type_reference* reference) {
     case tk_interface:
       return walk::declarationName(type.declaration);  // simple, never qualified
     case tk_array: {
-      // The front end's array types have no name: without the written element
-      // reference there is nothing to print.
-      if (reference->element == nullptr) return walk::declarationName(type.declaration);
-      RString text = get_type_Name(reference->element);
+      // The front end's array types have no name. Without the written element
+      // reference (types read from class files have none) the element type
+      // of the array's declaration is rendered.
+      RString text;
+      if (reference->element != nullptr) {
+        text = get_type_Name(reference->element);
+      } else if (type.declaration != nullptr && type.declaration->element_type != nullptr) {
+        a_type_reference element;
+        element.type = type.declaration->element_type;
+        text = get_type_Name(&element);
+      } else {
+        return walk::declarationName(type.declaration);
+      }
       text += "[]";
       return text;
     }

@@ -80,7 +80,9 @@ TEST(TypeName, Table) {
       {"array of int", m.arrayOf(m.ref(tk_int)), "int[]"},
       {"array of arrays of char", m.arrayOf(m.arrayOf(m.ref(tk_char))), "char[][]"},
       {"array of a member class", m.arrayOf(m.ref(d.inner)), "Inner[]"},
-      {"array without element reference", unnamedArray, ""},
+      // Types read from class files have no written element reference: the
+      // array declaration's element type is rendered.
+      {"array without element reference", unnamedArray, "int[]"},
   };
   PlainWalker w;
   for (const auto& c : cases) EXPECT_EQ(text(w.get_type_Name(c.reference)), c.expected) << c.what;

@@ -79,7 +79,23 @@ public class testShop extends TestCase {
 
     }
 
-    public void testfirst_3() { 
+    public void testshares_3() { 
+
+        try{
+            Money[] ret = obj.shares();
+            
+
+            verifyNotNull(ret);
+            
+        }
+        catch(Throwable e){
+            fail(e.toString());
+            
+        }
+
+    }
+
+    public void testfirst_4() { 
 
         try{
             Item ret = obj.first();

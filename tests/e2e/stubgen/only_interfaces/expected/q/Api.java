@@ -20,6 +20,10 @@ public  interface Api {
 
     public List names();
 
+    public static Api empty() { return null; }
+
+    public default int size() { return 0; }
+
         public  interface Callback {
 
 

@@ -6,6 +6,14 @@ import java.util.List;
 public interface Api {
     List<String> names();
 
+    static Api empty() {
+        return null;
+    }
+
+    default int size() {
+        return names().size();
+    }
+
     interface Callback {
         void done(int code);
     }

@@ -29,6 +29,10 @@ public class Shop extends Store {
         return sum;
     }
 
+    public Money[] shares() {
+        return Money.split(total(), new long[] {1, 1});
+    }
+
     public Item first() {
         return items.isEmpty() ? null : items.get(0);
     }

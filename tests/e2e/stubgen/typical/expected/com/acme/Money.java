@@ -42,6 +42,12 @@ public final class Money extends Object implements InterStub{
         return ret;
     }
 
+    public static Money[] split(Money p0, long[] p1) {
+        Money[] ret = null;
+
+        return ret;
+    }
+
     public long cents() {
         long ret = 0;
         entermethod("cents()");

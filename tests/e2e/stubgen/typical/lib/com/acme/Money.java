@@ -16,6 +16,10 @@ public final class Money {
         return new Money(cents + other.cents);
     }
 
+    public static Money[] split(Money total, long[] weights) {
+        return new Money[weights.length];
+    }
+
     public long cents() {
         return cents;
     }
