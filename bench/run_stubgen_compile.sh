@@ -28,6 +28,7 @@ fail() { echo "run_stubgen_compile: $*" >&2; exit 1; }
 command -v javac >/dev/null || fail "javac is not installed"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+[[ -n ${KEEP_WORK:-} ]] && trap - EXIT && echo "work directory: $work"
 jobs=$(nproc)
 
 # Prints a kind of error per line of javac output read on stdin: its message

@@ -381,8 +381,13 @@ void Stub::import_parse(an_import_declaration* first, void* /*context*/) {
           text += ".";
         }
       }
-      const RString extra =
-          imported->kind == dk_package ? RString("") : GetExtraScopeName(static_cast<a_reference_type*>(imported));
+      const bool isType = imported->kind == dk_class || imported->kind == dk_interface;
+      auto* type = static_cast<a_reference_type*>(imported);
+      // A type read from a class file is not in a package scope: its package
+      // comes from its class file's directory.
+      if (text.get_length() == 0 && isType) text = unitPackage(type);
+      if (text.get_length() > 0 && !text.endBy(RString("."))) text += ".";
+      const RString extra = isType ? GetExtraScopeName(type) : RString("");
       text += extra.get_length() > 0 ? extra : walk::declarationName(imported);
     }
     if (text.get_length() == 0) continue;

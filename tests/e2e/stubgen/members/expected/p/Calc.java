@@ -13,6 +13,7 @@ package p;
 
 import junit.framework.*;
 import java.util.List;
+import java.util.Map.Entry;
 import java.util.*;
 import p.*;
 import java.lang.*;
@@ -123,6 +124,16 @@ public class Calc extends Base implements Job, InterStub {
     public static Calc create(List names, Map counts) {
         Calc ret = null;
 
+        return ret;
+    }
+
+    public boolean known(Entry entry) {
+        boolean ret = false;
+        entermethod("known(Entry)");
+        //Please type your code hereafter
+
+
+        exitmethod("known(Entry)");
         return ret;
     }
 

@@ -1,6 +1,7 @@
 package p;
 
 import java.util.List;
+import java.util.Map.Entry;
 import java.util.*;
 
 // Interfaces before and after the first class, a second class.
@@ -50,6 +51,10 @@ public class Calc extends Base implements Job {
 
     public static Calc create(List<String> names, Map<String, Integer> counts) {
         return null;
+    }
+
+    public boolean known(Entry<String, Integer> entry) {
+        return entry != null;
     }
 
     private void secret() {
