@@ -225,6 +225,13 @@ TEST_P(GoldenTestGeneration, FilesMessagesCompileAndRun) {
   ASSERT_TRUE(fs::exists(kRuntimeJar)) << kRuntimeJar;
   // Stubs replace the classes they stub: only the sources named in compile
   // go with them.
+  // The fixture itself is real Java (the stubs' test compiles without it).
+  {
+    std::vector<std::string> args{"-d", "fixture-classes", "-cp", "lib.jar", "-nowarn", "-Xlint:none"};
+    args.insert(args.end(), sources.begin(), sources.end());
+    const auto fixtureBuild = jdk("javac", args);
+    ASSERT_EQ(fixtureBuild.status, 0) << "the fixture must be valid Java:\n" << fixtureBuild.out << fixtureBuild.err;
+  }
   std::vector<std::string> files;
   const std::string compileList = fixture() + "/compile";
   if (fs::exists(compileList)) {

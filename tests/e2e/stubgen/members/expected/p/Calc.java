@@ -36,15 +36,15 @@ public class Calc extends Base implements Job, InterStub {
 
 
 
-    public static class Entry extends Object implements InterStub{
+    public static class Slot extends Object implements InterStub{
     
-        public Entry(int value) {
+        public Slot(int value) {
             super();
-            entermethod("Entry(int)");
+            entermethod("Slot(int)");
             //Please type your code hereafter
 
 
-            exitmethod("Entry(int)");
+            exitmethod("Slot(int)");
         }
 
         public int value() {

@@ -18,8 +18,8 @@ public class Calc extends Base implements Job {
         void changed(Calc source);
     }
 
-    public static class Entry {
-        public Entry(int value) {
+    public static class Slot {
+        public Slot(int value) {
         }
 
         public int value() {
