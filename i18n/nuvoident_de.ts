@@ -5,23 +5,23 @@
     <name>NUVOIdent</name>
     <message>
         <source>Tavlin</source>
-        <translation type="unfinished"></translation>
+        <translation>Tavlin</translation>
     </message>
     <message>
         <source>Java Source Code Parser</source>
-        <translation type="unfinished"></translation>
+        <translation>Java-Quellcode-Parser</translation>
     </message>
     <message>
         <source>Version 0.1.0</source>
-        <translation type="unfinished"></translation>
+        <translation>Version 0.1.0</translation>
     </message>
     <message>
         <source>Copyright (C) 2026 The Tavlin developers.</source>
-        <translation type="unfinished"></translation>
+        <translation>Copyright (C) 2026 The Tavlin developers.</translation>
     </message>
     <message>
         <source>All rights reserved.</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle Rechte vorbehalten.</translation>
     </message>
 </context>
 </TS>

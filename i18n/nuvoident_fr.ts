@@ -5,23 +5,23 @@
     <name>NUVOIdent</name>
     <message>
         <source>Tavlin</source>
-        <translation type="unfinished"></translation>
+        <translation>Tavlin</translation>
     </message>
     <message>
         <source>Java Source Code Parser</source>
-        <translation type="unfinished"></translation>
+        <translation>Analyseur de code source Java</translation>
     </message>
     <message>
         <source>Version 0.1.0</source>
-        <translation type="unfinished"></translation>
+        <translation>Version 0.1.0</translation>
     </message>
     <message>
         <source>Copyright (C) 2026 The Tavlin developers.</source>
-        <translation type="unfinished"></translation>
+        <translation>Copyright (C) 2026 The Tavlin developers.</translation>
     </message>
     <message>
         <source>All rights reserved.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tous droits réservés.</translation>
     </message>
 </context>
 </TS>

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the front end's catalogue (edgjfe_<lang>.ts) from its message
 table: every text of messages.def and lex_diagnostic_kinds.def in the context
-"EDGJFE". Translations already in the file are kept."""
+"EDGJFE". Translations already in the file are kept. A further .ts file, when
+given, adds its other contexts (the diagnostic layout's texts as lupdate
+extracted them) after that one."""
 import re
 import sys
 import xml.etree.ElementTree as ET
@@ -34,8 +36,38 @@ def existing_translations(path):
                 found[source] = (translation.text or "", translation.get("type"))
     return found
 
+def other_contexts(path):
+    """The contexts of path other than "EDGJFE" as lines of the catalogue,
+    without the entries that lupdate marked as gone."""
+    out = []
+    for context in ET.parse(path).getroot().iter("context"):
+        name = context.findtext("name") or ""
+        if name == "EDGJFE":
+            continue
+        messages = [m for m in context.iter("message")
+                    if m.find("translation") is None
+                    or m.find("translation").get("type") not in ("vanished", "obsolete")]
+        if not messages:
+            continue
+        out += ["<context>", f"    <name>{escape(name)}</name>"]
+        for message in messages:
+            out.append("    <message>")
+            for tag in ("source", "comment", "extracomment", "translatorcomment"):
+                element = message.find(tag)
+                if element is not None:
+                    out.append(f"        <{tag}>{escape(element.text or '')}</{tag}>")
+            translation = message.find("translation")
+            kind = translation.get("type") if translation is not None else "unfinished"
+            attr = f' type="{kind}"' if kind else ""
+            text = translation.text if translation is not None else ""
+            out.append(f"        <translation{attr}>{escape(text or '')}</translation>")
+            out.append("    </message>")
+        out.append("</context>")
+    return out
+
 def main():
     frontend_dir, ts_path, language = sys.argv[1:4]
+    more = sys.argv[4] if len(sys.argv) > 4 else None
     old = existing_translations(ts_path)
     out = ['<?xml version="1.0" encoding="utf-8"?>', "<!DOCTYPE TS>", f'<TS version="2.1" language="{language}">',
            "<context>", "    <name>EDGJFE</name>"]
@@ -44,7 +76,10 @@ def main():
         attr = f' type="{kind}"' if kind else ""
         out += ["    <message>", f"        <source>{escape(text)}</source>",
                 f"        <translation{attr}>{escape(translation)}</translation>", "    </message>"]
-    out += ["</context>", "</TS>", ""]
+    out.append("</context>")
+    if more:
+        out += other_contexts(more)
+    out += ["</TS>", ""]
     with open(ts_path, "w", encoding="utf-8") as f:
         f.write("\n".join(out))
 

@@ -11,6 +11,10 @@
 
 namespace {
 
+// The location after the file name; the text is a named constant so that
+// lupdate extracts it (it skips a marker nested in a call's argument list).
+const char* const kLineLocation = QT_TRANSLATE_NOOP("Display", ", line %1");
+
 QString fromUtf16(std::u16string_view text) {
   return QString::fromUtf16(text.data(), static_cast<int>(text.size()));
 }
@@ -50,8 +54,7 @@ void writeOne(const frontend::Diagnostic& d, FILE* stream) {
       if (d.atEndOfFile) {
         line += QStringLiteral(", %1").arg(get_message_text(static_cast<int>(frontend::MessageId::AtEndOfFile)));
       } else {
-        line += fillPlaceholders(translate("Display", QT_TRANSLATE_NOOP("Display", ", line %1")),
-                                 {QString::number(d.line)});
+        line += fillPlaceholders(translate("Display", kLineLocation), {QString::number(d.line)});
       }
       line += QStringLiteral(": ");
     }

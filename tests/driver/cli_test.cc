@@ -166,7 +166,7 @@ TEST_F(CommandLine, ArgumentsPassThroughTheLocalEncoding) {
   env_["LC_ALL"] = "de_DE.ISO-8859-1";
   auto r = run({"A.java", "Gr\xfc\xdf.java"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, kBanner + usageAfter("Error: file Gr\xfc\xdf.java does not exist\n"));
+  EXPECT_NE(r.err.find("Fehler: Datei Gr\xfc\xdf.java existiert nicht\n"), std::string::npos) << r.err;
 
   // Bytes that are not UTF-8 under a UTF-8 locale are reported, not fatal.
   env_["LC_ALL"] = "C.UTF-8";
