@@ -51,6 +51,8 @@ int main(int argc, char** argv) {
   settings.DispatchMethodToTest();
 
   const std::unique_ptr<TestHarness> harness = makeHarness(settings);
+  std::unique_ptr<MetricsPass> metrics;
+  if (settings.metricsRequested()) metrics = std::make_unique<MetricsPass>(settings);
 
   // The entries added by the analysis are counted too. Each producer works on
   // a copy of the entry.
@@ -58,8 +60,8 @@ int main(int argc, char** argv) {
   const int files = settings.getNbOfSourceFile();
   for (int i = 0; i < files; ++i) {
     const FileArg entry = settings.getFile(i);
-    if (settings.metricsRequested() && isSelectedForMetrics(settings, entry)) {
-      const int status = writeFileMetrics(settings, entry);
+    if (metrics != nullptr) {
+      const int status = metrics->write(i);
       if (status == kExitScanError) return kExitScanError;
       writeFailed = writeFailed || status == kExitWriteFailure;
     }

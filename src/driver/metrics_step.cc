@@ -1,11 +1,22 @@
 // The metrics step: one MetricComputation per selected file entry, fed the
-// model entries of the entry's classes in order.
+// model entries of the entry's classes in order. The scans and walks run on
+// worker threads; the files are written in the entries' order.
 #include "driver/metrics_step.h"
+
+#include <algorithm>
+#include <thread>
 
 #include "driver/class_arg.h"
 #include "driver/exit_status.h"
+#include "frontend/worker_threads.h"
 #include "metrics/metric_computation.h"
 #include "metrics/source_scanner.h"
+
+struct MetricsPass::Measured {
+  std::unique_ptr<MetricComputation> walker;
+  const FileArg* entry = nullptr;
+  int scanStatus = kScanOk;
+};
 
 bool isSelectedForMetrics(const Settings& settings, const FileArg& entry) {
   if (settings.oneLevelMetrics()) return entry.getArg() == ARG_SOURCE;
@@ -13,13 +24,45 @@ bool isSelectedForMetrics(const Settings& settings, const FileArg& entry) {
   return true;
 }
 
-int writeFileMetrics(const Settings& settings, const FileArg& entry) {
-  MetricComputation metrics(entry.getFileName(), settings.getOutputDirectory(), settings.getOutputFile(), "met");
-  if (metrics.computeHalsteadMetrics() != kScanOk) return kExitScanError;
-  for (int j = 0; j < entry.getNbOfClasses(); ++j) {
-    a_reference_type* type = entry.getClass(j)->getJilPointer();
-    if (type != nullptr) metrics.computeMethodAndClassMetrics(type);
+MetricsPass::MetricsPass(const Settings& settings) {
+  const int files = settings.getNbOfSourceFile();
+  _measured.resize(static_cast<std::size_t>(std::max(files, 0)));
+  std::vector<Measured*> work;
+  // The walkers are made here, in order: making one looks at the file system.
+  for (int i = 0; i < files; ++i) {
+    const FileArg& entry = settings.getFile(i);
+    if (!isSelectedForMetrics(settings, entry)) continue;
+    auto measured = std::make_unique<Measured>();
+    measured->entry = &entry;
+    measured->walker = std::make_unique<MetricComputation>(entry.getFileName(), settings.getOutputDirectory(),
+                                                           settings.getOutputFile(), "met");
+    work.push_back(measured.get());
+    _measured[static_cast<std::size_t>(i)] = std::move(measured);
   }
-  metrics.flushResults();
-  return metrics.resultWritten() ? kExitOk : kExitWriteFailure;
+  const unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  frontend::runParallel(work.size(), threads, [&work](std::size_t k) {
+    Measured& m = *work[k];
+    setScanFailureReporting(false);  // reported in order, by write
+    m.scanStatus = m.walker->computeHalsteadMetrics();
+    if (m.scanStatus != kScanOk) return;
+    for (int j = 0; j < m.entry->getNbOfClasses(); ++j) {
+      a_reference_type* type = m.entry->getClass(j)->getJilPointer();
+      if (type != nullptr) m.walker->computeMethodAndClassMetrics(type);
+    }
+  });
+}
+
+MetricsPass::~MetricsPass() = default;
+
+int MetricsPass::write(int entry) {
+  if (entry < 0 || static_cast<std::size_t>(entry) >= _measured.size() || !_measured[entry]) return kExitOk;
+  Measured& m = *_measured[entry];
+  if (m.scanStatus != kScanOk) {
+    reportScanFailure();
+    return kExitScanError;
+  }
+  m.walker->flushResults();
+  const bool written = m.walker->resultWritten();
+  _measured[entry].reset();  // done with its model
+  return written ? kExitOk : kExitWriteFailure;
 }

@@ -53,7 +53,7 @@ void fe_ensure_members(a_reference_type* type) {
 int front_end_error_count() { return gCompilation ? gCompilation->errorCount() : 0; }
 
 const char* conv_unicode_to_text(const char16_t* chars, unsigned int length) {
-  static std::string buffer;
+  thread_local std::string buffer;  // the producers convert names on several threads
   buffer.clear();
   for (unsigned int i = 0; chars != nullptr && i < length; ++i) {
     const char16_t c = chars[i];

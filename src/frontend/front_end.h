@@ -40,5 +40,5 @@ void fe_ensure_members(a_reference_type* type);
 int front_end_error_count();
 // The 8-bit form of a UTF-16 name: printable ASCII and tab as they are,
 // every other unit as "\u" and four lowercase hexadecimal digits. The text
-// stays valid until the next call.
+// stays valid until the next call on the same thread.
 const char* conv_unicode_to_text(const char16_t* chars, unsigned int length);

@@ -26,10 +26,10 @@
 #include <emmintrin.h>
 #endif
 
-std::array<int, kMetTabSize> metTab{};
-std::array<int, kOperatorCount> opTab{};
-HashTable<int> operandTable;
-FILE* yyin = nullptr;
+thread_local std::array<int, kMetTabSize> metTab{};
+thread_local std::array<int, kOperatorCount> opTab{};
+thread_local HashTable<int> operandTable;
+thread_local FILE* yyin = nullptr;
 
 namespace {
 
@@ -764,7 +764,7 @@ class SourceScanner {
 };
 
 SourceBuffer& sourceBuffer() {
-  static SourceBuffer buffer;
+  thread_local SourceBuffer buffer;
   return buffer;
 }
 
@@ -782,7 +782,7 @@ void addToMetTab(const SourceScanner& scanner) {
 
 // Adds each distinct operand to operandTable: one RString key per operand.
 void addToOperandTable(const OperandCounter& operands) {
-  static std::string key;  // the NUL-terminated text of a key; kept for its storage
+  thread_local std::string key;  // the NUL-terminated text of a key; kept for its storage
   for (const OperandCounter::Operand& operand : operands.operands()) {
     key.assign(reinterpret_cast<const char*>(operand.text), operand.length);
     operandTable.addItem(RString(key.c_str()), operand.count);
@@ -791,7 +791,7 @@ void addToOperandTable(const OperandCounter& operands) {
 
 // Scans the buffer and adds what it found to metTab, opTab and operandTable.
 void scanBuffer(const SourceBuffer& buffer) {
-  static OperandCounter operands;  // kept for its storage
+  thread_local OperandCounter operands;  // kept for its storage
   operands.clear();
   SourceScanner scanner(buffer.begin(), buffer.end(), operands);
   scanner.run();
@@ -812,10 +812,18 @@ void initHalsteadTab() {
   operandTable.release();
 }
 
+namespace {
+thread_local bool scanFailureReported = true;
+}  // namespace
+
+void setScanFailureReporting(bool report) { scanFailureReported = report; }
+
+void reportScanFailure() { std::fputs("input in flex scanner failed\n", stderr); }
+
 int yylex() {
   SourceBuffer& buffer = sourceBuffer();
   if (yyin == nullptr || !buffer.readAll(yyin)) {
-    std::fputs("input in flex scanner failed\n", stderr);
+    if (scanFailureReported) reportScanFailure();
     return kScanReadFailed;
   }
   scanBuffer(buffer);

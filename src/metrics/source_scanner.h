@@ -45,21 +45,30 @@ inline constexpr int kOperatorCount = 103;
 // The spelling of operator index, or "" outside 0 .. kOperatorCount - 1.
 std::string_view operatorText(int index);
 
+// The scanner's state is per thread, so that files can be measured in
+// parallel, each on its own thread.
 // The file-level values of the last scan, by MetTabEntry.
-extern std::array<int, kMetTabSize> metTab;
+extern thread_local std::array<int, kMetTabSize> metTab;
 // Occurrences of each operator in the last scan, by operator index.
-extern std::array<int, kOperatorCount> opTab;
+extern thread_local std::array<int, kOperatorCount> opTab;
 // The distinct operand texts of the last scan, each with its number of
 // occurrences; filled when a scan ends, emptied by computeHalsteadTab.
-extern HashTable<int> operandTable;
+extern thread_local HashTable<int> operandTable;
 // The stream yylex reads; the caller opens and closes it.
-extern FILE* yyin;
+extern thread_local FILE* yyin;
 
 // What yylex returns.
 inline constexpr int kScanOk = 0;
 // yyin could not be read; the text "input in flex scanner failed" has been
 // written to standard error and the caller ends the run with this status.
 inline constexpr int kScanReadFailed = 2;
+
+// Whether yylex writes its read-error text itself (the default) or leaves it
+// to the caller (reportScanFailure), for scans whose messages must come out
+// in a set order; per thread.
+void setScanFailureReporting(bool report);
+// Writes the read-error text of yylex to standard error.
+void reportScanFailure();
 
 // Sets metTab and opTab to 0 and empties operandTable, ready for a file.
 void initHalsteadTab();
