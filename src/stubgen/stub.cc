@@ -513,22 +513,9 @@ RString Stub::constructor_type_parse_version_longue(a_reference_type* type, void
         ++count;
         return;
       }
-      switch (parameter->type->type->kind) {
-        case tk_boolean:
-        case tk_byte:
-        case tk_short:
-        case tk_int:
-        case tk_long:
-        case tk_char:
-        case tk_void:
-          args += " 0 ";
-          break;
-        case tk_float:
-          args += "(float) 0.0 ";
-          break;
-        case tk_double:
-          args += " 0.0 ";
-          break;
+      const a_type_kind kind = parameter->type->type->kind;
+      if (const char* scalar = scalarProposal(kind)) args += scalar;
+      switch (kind) {
         case tk_class:
           if (parameterType != nullptr && (parameterType->modifiers & MOD_ABSTRACT) != 0) {
             args += "null";
@@ -550,7 +537,7 @@ RString Stub::constructor_type_parse_version_longue(a_reference_type* type, void
           }
           break;
         default:
-          args += "null";
+          if (scalarProposal(kind) == nullptr) args += "null";
           break;
       }
       if (argOk == 0) allProposed = false;

@@ -61,6 +61,25 @@ RString classFilePackage(const a_reference_type* type) {
 
 }  // namespace
 
+const char* scalarProposal(a_type_kind kind) {
+  switch (kind) {
+    case tk_boolean:
+    case tk_byte:
+    case tk_short:
+    case tk_int:
+    case tk_long:
+    case tk_char:
+    case tk_void:
+      return " 0 ";
+    case tk_float:
+      return "(float) 0.0 ";
+    case tk_double:
+      return " 0.0 ";
+    default:
+      return nullptr;
+  }
+}
+
 bool isPublicConstructor(const a_declaration* declaration) {
   if (declaration == nullptr || declaration->kind != dk_method) return false;
   const auto* method = static_cast<const a_method*>(declaration);
@@ -231,22 +250,9 @@ RString testCase::constructor_type_parse_version_longue(a_reference_type* type, 
         ++count;
         return;
       }
-      switch (parameter->type->type->kind) {
-        case tk_boolean:
-        case tk_byte:
-        case tk_short:
-        case tk_int:
-        case tk_long:
-        case tk_char:
-        case tk_void:
-          args += " 0 ";
-          break;
-        case tk_float:
-          args += "(float) 0.0 ";
-          break;
-        case tk_double:
-          args += " 0.0 ";
-          break;
+      const a_type_kind kind = parameter->type->type->kind;
+      if (const char* scalar = scalarProposal(kind)) args += scalar;
+      switch (kind) {
         case tk_class:
           args += constructor_type_parse_version_longue(parameterType, context, argOk);
           break;

@@ -137,6 +137,10 @@ void forEachMember(a_reference_type* type, Visit visit) {
   for (a_declaration* d = type->members->declarations; d != nullptr; d = d->next) visit(d);
 }
 
+// The argument a creation proposal writes for a parameter of a primitive
+// kind (" 0 ", "(float) 0.0 ", " 0.0 "), or null for other kinds.
+const char* scalarProposal(a_type_kind kind);
+
 // A public constructor of a type's members (an implicit one counts).
 bool isPublicConstructor(const a_declaration* declaration);
 
