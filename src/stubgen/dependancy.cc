@@ -23,22 +23,6 @@ a_reference_type* asScopeNameArgument(a_declaration* declaration) {
   return static_cast<a_reference_type*>(declaration);
 }
 
-// The package text of a unit: a source unit's package name, or a class
-// file's path with "/" turned into "."; "" for other units.
-RString unitPackageName(const a_compilation_unit& unit) {
-  switch (unit.kind) {
-    case cuk_java_source:
-      return unit.package == nullptr ? RString("") : walk::declarationName(unit.package->package);
-    case cuk_class_file: {
-      RString path = unit.file_name == nullptr ? "" : unit.file_name;
-      path.changeChar('/', '.');
-      return path;
-    }
-    default:
-      return "";
-  }
-}
-
 bool hasModifier(const a_reference_type& type, a_modifier_set modifier) { return (type.modifiers & modifier) != 0; }
 
 }  // namespace
@@ -236,7 +220,7 @@ RString dependancy::getPackageName(a_reference_type* type) {
   RString extra = "";
   if (type->compilation_unit != nullptr) {
     if (a_declaration* owner = owningDeclaration(*type)) extra = GetExtraScopeName(asScopeNameArgument(owner));
-    package = unitPackageName(*type->compilation_unit);
+    package = walk::unitPackageName(*type->compilation_unit);
   }
   RString qualifier = walk::joinDotted(package, extra);
   qualifier.changeRString(".class", "");  // a class file's path: nothing is appended

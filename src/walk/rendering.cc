@@ -53,10 +53,6 @@ RString joinDotted(const RString& outer, const RString& inner) {
   return joined;
 }
 
-}  // namespace walk
-
-namespace {
-
 // The package text of a type's unit: a source unit's package name, or a
 // class file's path with "/" turned into "."; "" for other units.
 RString unitPackageName(const a_compilation_unit& unit) {
@@ -72,6 +68,10 @@ RString unitPackageName(const a_compilation_unit& unit) {
       return "";
   }
 }
+
+}  // namespace walk
+
+namespace {
 
 // The declaration that owns the scope a declaration is declared in, or null.
 a_declaration* enclosingDeclaration(const a_declaration& declaration) {
@@ -138,7 +138,7 @@ RString ClassParse::getPackageName(a_reference_type* type) {
   RString extra = "";
   if (type->compilation_unit != nullptr) {
     if (a_declaration* owner = enclosingDeclaration(*type)) extra = GetExtraScopeName(asScopeNameArgument(owner));
-    package = unitPackageName(*type->compilation_unit);
+    package = walk::unitPackageName(*type->compilation_unit);
   }
   RString qualifier = walk::joinDotted(package, extra);
   // A class file's ".class" is moved to the very end, after the enclosing

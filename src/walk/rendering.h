@@ -23,6 +23,11 @@ const char* primitiveTypeName(unsigned char typeKind);
 // value that is not an operator kind.
 const char* operatorText(unsigned char op);
 
+// The package text of a unit: a source unit's package name, or a class
+// file's path with "/" turned into "." (its ".class" kept); "" for other
+// units.
+RString unitPackageName(const a_compilation_unit& unit);
+
 // outer "." inner when both are non-empty, else the non-empty one, else "".
 RString joinDotted(const RString& outer, const RString& inner);
 
