@@ -49,18 +49,13 @@ void Interface::build_object_to_expose(a_reference_type* type, int level) {
         if ((method->modifiers & MOD_PRIVATE) != 0 || (level > 0 && method->is_constructor)) break;
         RString key = GetIndentStr();
         key += build_method_name(method);
-        if (_methodSignatures.contains(key)) break;
-        _methodSignatures.add(key);
-        _methods.add(method);
+        collectOnce(_methodSignatures, _methods, key, method);
         break;
       }
       case dk_variable: {
         auto* field = static_cast<a_variable*>(member);
         if ((field->modifiers & MOD_PRIVATE) != 0) break;
-        const RString key = build_attribute_name(field);
-        if (_fieldSignatures.contains(key)) break;
-        _fieldSignatures.add(key);
-        _fields.add(field);
+        collectOnce(_fieldSignatures, _fields, build_attribute_name(field), field);
         break;
       }
       case dk_interface: {

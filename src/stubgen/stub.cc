@@ -32,19 +32,6 @@ const char* const kCannotCreate = QT_TRANSLATE_NOOP("Tavlin", "Error: cannot cre
 
 constexpr int kMaxProposalDepth = 20;
 
-RString local8Bit(const QString& text) { return RString(text.toLocal8Bit().constData()); }
-
-a_reference_type* referencedType(const a_type_reference* reference) {
-  return reference == nullptr || reference->type == nullptr ? nullptr : reference->type->declaration;
-}
-
-RString nameForCreation(const a_reference_type* type) {
-  if (type->kind == dk_array && type->element_type != nullptr && type->element_type->declaration != nullptr) {
-    return walk::declarationName(type->element_type->declaration);
-  }
-  return walk::declarationName(type);
-}
-
 bool isUsableConstructor(const a_declaration* declaration) {
   if (declaration == nullptr || declaration->kind != dk_method) return false;
   const auto* method = static_cast<const a_method*>(declaration);
@@ -128,19 +115,13 @@ void Stub::build_object_to_expose(a_reference_type* type, int level) {
       case dk_method: {
         auto* method = static_cast<a_method*>(member);
         if ((method->modifiers & MOD_PRIVATE) != 0 || (level > 0 && method->is_constructor)) break;
-        const RString key = build_method_name(method);
-        if (_methodSignatures.contains(key)) break;
-        _methodSignatures.add(key);
-        _methods.add(method);
+        collectOnce(_methodSignatures, _methods, build_method_name(method), method);
         break;
       }
       case dk_variable: {
         auto* field = static_cast<a_variable*>(member);
         if ((field->modifiers & MOD_PRIVATE) != 0) break;
-        const RString key = build_attribute_name(field);
-        if (_fieldSignatures.contains(key)) break;
-        _fieldSignatures.add(key);
-        _fields.add(field);
+        collectOnce(_fieldSignatures, _fields, build_attribute_name(field), field);
         break;
       }
       default:
@@ -465,16 +446,10 @@ RString Stub::constructor_type_parse_version_longue(a_reference_type* type, void
   ++stub_deep_function;
 
   const bool isArray = type->kind == dk_array;
-  RString name = nameForCreation(type);
   bool withNew = true;
-  if (name.get_length() == 0 && isArray && type->element_type != nullptr) {
-    if (const char* keyword = walk::primitiveTypeName(type->element_type->kind)) {
-      name = keyword;
-    } else if (type->element_type->kind == tk_array && type->element_type->declaration != nullptr) {
-      name = constructor_type_parse_version_longue(type->element_type->declaration, context, ok, 1);
-      withNew = false;
-    }
-  }
+  const RString name = proposalName(type, withNew, [&](a_reference_type* element) {
+    return constructor_type_parse_version_longue(element, context, ok, 1);
+  });
   RString expr = "";
   if (flag != 0) {
     if (withNew) expr += "new ";

@@ -37,10 +37,9 @@ std::tm currentLocalTime() {
   return local;
 }
 
-// A translated or identity text in the local 8-bit encoding.
-RString local8Bit(const QString& text) { return RString(text.toLocal8Bit().constData()); }
-
 }  // namespace
+
+RString local8Bit(const QString& text) { return RString(text.toLocal8Bit().constData()); }
 
 codeGen::codeGen(RString sourceFileName, RString outputDirectory, RString resultName, RString resultExtension,
                  short keepExisting)

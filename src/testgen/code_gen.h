@@ -6,6 +6,8 @@
 // empty line, the class section.
 #pragma once
 
+#include <QString>
+
 #include <ctime>
 #include <functional>
 
@@ -58,6 +60,10 @@ class codeGen : public ClassParse {
 // in the local 8-bit encoding. A null text stays null; a null pattern
 // changes nothing.
 void changeQRString(RString& text, const char* pattern, const char* replacement);
+
+// A translated or identity text in the local 8-bit encoding, as generated
+// files hold it.
+RString local8Bit(const QString& text);
 
 // time in the layout of the standard asctime function, with its final
 // newline: "Thu Jan  5 03:04:05 2006\n".

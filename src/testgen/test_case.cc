@@ -31,23 +31,6 @@ const char* const kNoConstructor =
 
 constexpr int kMaxProposalDepth = 20;
 
-RString local8Bit(const QString& text) { return RString(text.toLocal8Bit().constData()); }
-
-// The type's name; for an array whose element type is a class or interface,
-// that element's name.
-RString nameForCreation(const a_reference_type* type) {
-  if (type->kind == dk_array && type->element_type != nullptr && type->element_type->declaration != nullptr) {
-    return walk::declarationName(type->element_type->declaration);
-  }
-  return walk::declarationName(type);
-}
-
-// The reference type a type reference names, or null for primitives and
-// references without a type.
-a_reference_type* referencedType(const a_type_reference* reference) {
-  return reference == nullptr || reference->type == nullptr ? nullptr : reference->type->declaration;
-}
-
 // The package of a type read from a class file: the directory part of its
 // class file's path, dotted.
 RString classFilePackage(const a_reference_type* type) {
@@ -60,6 +43,17 @@ RString classFilePackage(const a_reference_type* type) {
 }
 
 }  // namespace
+
+RString nameForCreation(const a_reference_type* type) {
+  if (type->kind == dk_array && type->element_type != nullptr && type->element_type->declaration != nullptr) {
+    return walk::declarationName(type->element_type->declaration);
+  }
+  return walk::declarationName(type);
+}
+
+a_reference_type* referencedType(const a_type_reference* reference) {
+  return reference == nullptr || reference->type == nullptr ? nullptr : reference->type->declaration;
+}
 
 const char* scalarProposal(a_type_kind kind) {
   switch (kind) {
@@ -214,16 +208,10 @@ RString testCase::constructor_type_parse_version_longue(a_reference_type* type, 
   ok = 1;
   ++x_deep_function;
   const bool isArray = type->kind == dk_array;
-  RString name = nameForCreation(type);
   bool withNew = true;
-  if (name.get_length() == 0 && isArray && type->element_type != nullptr) {
-    if (const char* keyword = walk::primitiveTypeName(type->element_type->kind)) {
-      name = keyword;
-    } else if (type->element_type->kind == tk_array && type->element_type->declaration != nullptr) {
-      name = constructor_type_parse_version_longue(type->element_type->declaration, context, ok);
-      withNew = false;
-    }
-  }
+  const RString name = proposalName(type, withNew, [&](a_reference_type* element) {
+    return constructor_type_parse_version_longue(element, context, ok);
+  });
   RString expr = withNew ? "new " : "";
   expr += name;
   if (!isArray) expr += "( ";

@@ -18,6 +18,7 @@
 #include "support/rlist.h"
 #include "support/rstring.h"
 #include "testgen/code_gen.h"
+#include "walk/rendering.h"
 
 // Depth of the recursive creation proposal (constructor_type_parse_version_longue),
 // shared by every generator of the run; a proposal deeper than 20 is empty.
@@ -135,6 +136,42 @@ void forEachMember(a_reference_type* type, Visit visit) {
   fe_ensure_members(type);
   if (type == nullptr || type->members == nullptr) return;
   for (a_declaration* d = type->members->declarations; d != nullptr; d = d->next) visit(d);
+}
+
+// The reference type a type reference names; null for primitive types and
+// references without a type.
+a_reference_type* referencedType(const a_type_reference* reference);
+
+// The type's name; for an array whose element type is a class or
+// interface, that element's name.
+RString nameForCreation(const a_reference_type* type);
+
+// The name a creation proposal writes for a type: nameForCreation, except
+// that an unnamed array of a primitive type gets the element's keyword and
+// one of arrays gets elementProposal(element array type), withNew then
+// cleared: that proposal already holds its "new ".
+template <typename ElementProposal>
+RString proposalName(a_reference_type* type, bool& withNew, ElementProposal elementProposal) {
+  withNew = true;
+  RString name = nameForCreation(type);
+  if (name.get_length() == 0 && type->kind == dk_array && type->element_type != nullptr) {
+    if (const char* keyword = walk::primitiveTypeName(type->element_type->kind)) {
+      name = keyword;
+    } else if (type->element_type->kind == tk_array && type->element_type->declaration != nullptr) {
+      name = elementProposal(type->element_type->declaration);
+      withNew = false;
+    }
+  }
+  return name;
+}
+
+// Adds item under key unless an item of that key was collected: the
+// generators write each method and field signature once.
+template <typename T>
+void collectOnce(RList<RString>& keys, RList<T*>& items, const RString& key, T* item) {
+  if (keys.contains(key)) return;
+  keys.add(key);
+  items.add(item);
 }
 
 // The argument a creation proposal writes for a parameter of a primitive

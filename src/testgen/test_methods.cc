@@ -20,12 +20,6 @@ const char* const kAddATest = QT_TRANSLATE_NOOP("Tavlin", "Add a test in this se
 const char* const kParametersNotPublic = QT_TRANSLATE_NOOP(
     "Tavlin", "Warning: TestCase generation of %1 without available constructor for parameters in method %2\n");
 
-RString local8Bit(const QString& text) { return RString(text.toLocal8Bit().constData()); }
-
-a_reference_type* referencedType(const a_type_reference* reference) {
-  return reference == nullptr || reference->type == nullptr ? nullptr : reference->type->declaration;
-}
-
 bool isPublicMethod(const a_declaration* declaration) {
   if (declaration == nullptr || declaration->kind != dk_method) return false;
   const auto* method = static_cast<const a_method*>(declaration);
