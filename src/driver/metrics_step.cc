@@ -4,7 +4,9 @@
 #include "driver/metrics_step.h"
 
 #include <algorithm>
+#include <string>
 #include <thread>
+#include <unordered_map>
 
 #include "driver/class_arg.h"
 #include "driver/exit_status.h"
@@ -50,6 +52,26 @@ MetricsPass::MetricsPass(const Settings& settings) {
       if (type != nullptr) m.walker->computeMethodAndClassMetrics(type);
     }
   });
+  writeAhead(work, threads);
+}
+
+// The files are written on the worker threads too, and write only reports.
+// Not those after a source that could not be read, since the run ends
+// there, and not those whose path another entry's file has, since the last
+// of them must be what stays.
+void MetricsPass::writeAhead(const std::vector<Measured*>& work, unsigned threads) {
+  const auto path = [](const Measured* m) {
+    const char* name = m->walker->resultFileName();
+    return std::string(name != nullptr ? name : "");
+  };
+  std::unordered_map<std::string, int> uses;
+  for (const Measured* m : work) ++uses[path(m)];
+  std::vector<Measured*> ahead;
+  for (Measured* m : work) {
+    if (m->scanStatus != kScanOk) break;
+    if (uses[path(m)] == 1) ahead.push_back(m);
+  }
+  frontend::runParallel(ahead.size(), threads, [&ahead](std::size_t k) { ahead[k]->walker->writeResultsAhead(); });
 }
 
 MetricsPass::~MetricsPass() = default;

@@ -17,8 +17,8 @@ class MetricComputation;
 bool isSelectedForMetrics(const Settings& settings, const FileArg& entry);
 
 // The measures of every selected file entry, taken ahead of the run's file
-// loop on several threads (scanning and walking one file touch nothing
-// shared), and written in the loop, entry by entry, so that the files, the
+// loop on several threads (scanning, walking and writing one file touch
+// nothing shared), and reported in the loop, entry by entry, so that the
 // run log and the messages come out in the entries' order.
 class MetricsPass {
  public:
@@ -36,5 +36,6 @@ class MetricsPass {
 
  private:
   struct Measured;
+  void writeAhead(const std::vector<Measured*>& work, unsigned threads);
   std::vector<std::unique_ptr<Measured>> _measured;  // by entry index; null when not selected
 };

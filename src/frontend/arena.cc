@@ -1,6 +1,7 @@
 // Huge-page advice and the supply of pre-touched blocks for the arena.
 #include "frontend/arena.h"
 
+#include <pthread.h>
 #include <sys/mman.h>
 
 #include <condition_variable>
@@ -79,6 +80,7 @@ BlockSupply::BlockSupply() {
   if (s.running) return;
   s.running = true;
   s.worker = std::thread([&s] { s.run(); });
+  (void)pthread_setname_np(s.worker.native_handle(), "tavlin-pages");
 }
 
 BlockSupply::~BlockSupply() {

@@ -16,12 +16,14 @@ void* trampoline(void* argument) {
 }
 
 // Starts f on a new thread with that stack size; false when none could be made.
-bool start(pthread_t* thread, std::size_t stackBytes, const std::function<void()>* f) {
+// The name shows in profilers and debuggers.
+bool start(pthread_t* thread, std::size_t stackBytes, const std::function<void()>* f, const char* name) {
   pthread_attr_t attributes;
   if (pthread_attr_init(&attributes) != 0) return false;
   const bool started = pthread_attr_setstacksize(&attributes, stackBytes) == 0 &&
                        pthread_create(thread, &attributes, trampoline, const_cast<std::function<void()>*>(f)) == 0;
   pthread_attr_destroy(&attributes);
+  if (started) (void)pthread_setname_np(*thread, name);
   return started;
 }
 
@@ -29,7 +31,7 @@ bool start(pthread_t* thread, std::size_t stackBytes, const std::function<void()
 
 void runWithLargeStack(const std::function<void()>& f) {
   pthread_t thread;
-  if (!start(&thread, kLargeStackBytes, &f)) {
+  if (!start(&thread, kLargeStackBytes, &f, "tavlin-main")) {
     f();
     return;
   }
@@ -44,7 +46,7 @@ void runParallel(std::size_t count, unsigned threads, const std::function<void(s
   std::vector<pthread_t> started;
   for (unsigned t = 1; t < threads && t < count; ++t) {
     pthread_t thread;
-    if (!start(&thread, kWorkerStackBytes, &loop)) break;
+    if (!start(&thread, kWorkerStackBytes, &loop, "tavlin-worker")) break;
     started.push_back(thread);
   }
   loop();  // the calling thread works too

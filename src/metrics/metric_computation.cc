@@ -84,8 +84,19 @@ void MetricComputation::computeMethodAndClassMetrics(a_reference_type* type) {
   reference_type_parse(type, _metricFile.get());
 }
 
+void MetricComputation::writeResultsAhead() {
+  _writtenAhead = std::make_unique<MetricsFileOutcome>(
+      writeMetricsFileQuietly_I18N(_metricFile.get(), fromLocal(_resultFileName)));
+}
+
 void MetricComputation::flushResults() {
-  _written = generateMetricsFile_I18N(_metricFile.get(), fromLocal(_resultFileName)) == 0;
+  if (_writtenAhead != nullptr) {
+    for (const PendingMetricMessage& m : _writtenAhead->messages) printMetricMessage(m.context, m.text, m.value);
+    _written = _writtenAhead->written;
+    _writtenAhead.reset();
+  } else {
+    _written = generateMetricsFile_I18N(_metricFile.get(), fromLocal(_resultFileName)) == 0;
+  }
   if (_written) Settings::flushLogStr("MET", _resultFileName);
 }
 

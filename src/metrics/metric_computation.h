@@ -50,6 +50,12 @@ class MetricComputation : public ClassParse {
   // Writes the metrics file and, when it was written, logs it as "MET" in the
   // run log. A file that cannot be written is reported.
   void flushResults() override;
+  // Writes the metrics file at once and keeps its messages and the log
+  // record for flushResults, which then only reports. It touches nothing
+  // shared, so walkers of other files may write theirs meanwhile.
+  void writeResultsAhead();
+  // The path the metrics file is written to ("" when there is none).
+  const RString& resultFileName() const { return _resultFileName; }
   // Whether the last flushResults wrote the metrics file.
   bool resultWritten() const { return _written; }
   // The model filled so far.
@@ -104,4 +110,5 @@ class MetricComputation : public ClassParse {
   a_reference_type* _currentClass = nullptr;
   int _lineBase = 0;
   bool _written = false;
+  std::unique_ptr<MetricsFileOutcome> _writtenAhead;  // set by writeResultsAhead
 };

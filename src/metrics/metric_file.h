@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+#include "metrics/metric_messages.h"
+
 enum MetricGroup : int {
   METRIC_ITEM = 0,
   METRIC_HALSTEAD = 1,
@@ -170,6 +172,15 @@ void setObjectMetricsProperty_I18N(MetricFile* file, int value);
 // UTF-8. Returns 0 when it was written (or the file is null: nothing to
 // write); 1, after an error message, when it could not be.
 int generateMetricsFile_I18N(const MetricFile* file, const QString& outputPath);
+
+// What generateMetricsFile_I18N does without writing its messages: they are
+// kept, in order, for the caller to write with printMetricMessage. It touches
+// nothing shared, so files can be written on worker threads this way.
+struct MetricsFileOutcome {
+  bool written = true;
+  std::vector<PendingMetricMessage> messages;
+};
+MetricsFileOutcome writeMetricsFileQuietly_I18N(const MetricFile* file, const QString& outputPath);
 
 // Frees the model with all its items.
 void freeMetricList_I18N(std::unique_ptr<MetricFile> file);

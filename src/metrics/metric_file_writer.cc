@@ -52,7 +52,8 @@ bool hasItemMetrics(const MetricArray& metrics) {
 
 class MetricsXmlWriter {
  public:
-  explicit MetricsXmlWriter(const MetricFile& file) : file_(file) {}
+  MetricsXmlWriter(const MetricFile& file, std::vector<PendingMetricMessage>& messages)
+      : file_(file), messages_(messages) {}
 
   // The whole metrics file.
   std::string compose() {
@@ -84,7 +85,7 @@ class MetricsXmlWriter {
   void writeItem(const SourceItem& item, const QString& enclosingClass) {
     const char* typeName = sourceItemTypeName(item._type);
     if (typeName == nullptr) {
-      printMetricMessage("Error", kUnknownItemType, QString::number(item._type));
+      messages_.push_back({"Error", kUnknownItemType, QString::number(item._type)});
       return;
     }
     const bool hasMetrics = hasItemMetrics(item._metrics);
@@ -133,7 +134,7 @@ class MetricsXmlWriter {
     for (size_t i = 0; i < kHalsteadSources.size(); ++i) {
       const MetricValue* slot = findMetric(metrics, kHalsteadSources[i].name);
       if (slot == nullptr) {
-        printMetricMessage("Error", kHalsteadSources[i].missing);
+        messages_.push_back({"Error", kHalsteadSources[i].missing, QString()});
         return;
       }
       values[i] = slot->value;
@@ -192,23 +193,32 @@ class MetricsXmlWriter {
   }
 
   const MetricFile& file_;
+  std::vector<PendingMetricMessage>& messages_;
   std::string out_;
 };
 
 }  // namespace
 
-int generateMetricsFile_I18N(const MetricFile* file, const QString& outputPath) {
-  if (file == nullptr) return 0;
+MetricsFileOutcome writeMetricsFileQuietly_I18N(const MetricFile* file, const QString& outputPath) {
+  MetricsFileOutcome outcome;
+  if (file == nullptr) return outcome;
   QFile out(outputPath);
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    printMetricMessage("Error", kCannotWrite, outputPath);
-    return 1;
+    outcome.written = false;
+    outcome.messages.push_back({"Error", kCannotWrite, outputPath});
+    return outcome;
   }
-  const std::string text = MetricsXmlWriter(*file).compose();
+  const std::string text = MetricsXmlWriter(*file, outcome.messages).compose();
   const auto size = static_cast<qint64>(text.size());
   if (out.write(text.data(), size) != size || !out.flush()) {
-    printMetricMessage("Error", kCannotWrite, outputPath);
-    return 1;
+    outcome.written = false;
+    outcome.messages.push_back({"Error", kCannotWrite, outputPath});
   }
-  return 0;
+  return outcome;
+}
+
+int generateMetricsFile_I18N(const MetricFile* file, const QString& outputPath) {
+  const MetricsFileOutcome outcome = writeMetricsFileQuietly_I18N(file, outputPath);
+  for (const PendingMetricMessage& m : outcome.messages) printMetricMessage(m.context, m.text, m.value);
+  return outcome.written ? 0 : 1;
 }

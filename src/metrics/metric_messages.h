@@ -12,6 +12,14 @@ struct TranslatableText {
   const char* comment;
 };
 
+// A message kept to be written later, where the messages of a run are
+// written in order.
+struct PendingMetricMessage {
+  const char* context;
+  TranslatableText text;
+  QString value;
+};
+
 // Translates text in context, replaces each "%1" of the translation by value
 // and writes the result to standard error.
 void printMetricMessage(const char* context, const TranslatableText& text, const QString& value = QString());
