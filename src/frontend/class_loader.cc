@@ -44,8 +44,8 @@ ClassLoader::~ClassLoader() = default;
 bool ClassLoader::packageExists(std::string_view package) { return _classPath.packageExists(package); }
 
 a_reference_type* ClassLoader::load(std::string_view binaryName) {
+  if (auto it = _types.find(binaryName); it != _types.end()) return it->second;
   const std::string key(binaryName);
-  if (auto it = _types.find(key); it != _types.end()) return it->second;
   _types.emplace(key, nullptr);  // also stops a cycle through a broken superclass chain
   if (!isSafeBinaryName(binaryName)) return nullptr;
   if (_hooks.findSource) {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "frontend/name_table.h"
 #include "frontend/classfile.h"
 #include "frontend/classpath.h"
 #include "frontend/descriptor.h"
@@ -71,7 +72,7 @@ class ClassLoader {
   ModelBuilder& _builder;
   ClassPath& _classPath;
   Hooks _hooks;
-  std::unordered_map<std::string, a_reference_type*> _types;  // null: known absent
+  NameMap<a_reference_type*> _types;  // null: known absent
   std::unordered_map<const a_reference_type*, std::unique_ptr<Loaded>> _pending;  // members not read yet
   std::unordered_map<const a_declaration*, std::u16string> _signatures;
 };

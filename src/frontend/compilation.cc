@@ -27,7 +27,12 @@ std::u16string ascii(std::string_view text) {
 }
 
 // A file name as a fill-in: quoted, its bytes read as Latin-1 so nothing is lost.
-FillIn fileFillIn(const std::string& path) { return FillIn{'s', u"\"" + ascii(path) + u"\""}; }
+FillIn fileFillIn(const std::string& path) {
+  std::u16string quoted(1, u'"');
+  quoted += ascii(path);
+  quoted += u'"';
+  return FillIn{'s', std::move(quoted)};
+}
 
 }  // namespace
 
@@ -38,6 +43,7 @@ struct Compilation::PreparedSource {
   ParseDiagnosticList syntaxErrors;
   std::unique_ptr<Arena> arena;
   const ast::CompilationUnit* tree = nullptr;
+  LocalTypeIndex localTypes;
 };
 
 Compilation::Compilation() {
@@ -86,7 +92,7 @@ bool Compilation::run() {
   if (_terminated) return false;
   std::vector<PreparedSource> prepared(_sourceNames.size());
   for (PreparedSource& p : prepared) p.file = &_sources.emplace_back();
-  const unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  const unsigned threads = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
   runParallel(prepared.size(), threads, [&](std::size_t i) { prepareSource(_sourceNames[i], prepared[i]); });
   for (std::size_t i = 0; i < prepared.size(); ++i) {
     _currentFile = _sourceNames[i];
@@ -165,7 +171,7 @@ a_reference_type* Compilation::findSourceType(std::string_view binaryName) {
     a_reference_type* t = _bound.types[_sourceTypesIndexed].type;
     if (t->binary_name != nullptr) _sourceTypes.emplace(t->binary_name, t);
   }
-  const auto found = _sourceTypes.find(std::string(binaryName));
+  const auto found = _sourceTypes.find(binaryName);
   return found == _sourceTypes.end() ? nullptr : found->second;
 }
 
@@ -179,6 +185,7 @@ void Compilation::prepareSource(const std::string& path, PreparedSource& out) {
   out.arena = std::make_unique<Arena>();
   Parser parser(*out.file, tokens, *out.arena, out.syntaxErrors);
   out.tree = parser.parseCompilationUnit();
+  if (out.tree != nullptr) out.localTypes.addFile(*out.tree);
 }
 
 bool Compilation::analyseSource(const std::string& path) {
@@ -212,7 +219,7 @@ bool Compilation::finishSource(const std::string& path, PreparedSource& prepared
                                     : report(kError, e.id, &file, e.offset, e.fillIns);
     if (!more) return false;
   }
-  DeclarationBinder(_builder, _bound, file, lines.firstSequence, unit).bind(*prepared.tree);
+  DeclarationBinder(_builder, _bound, file, lines.firstSequence, unit, &prepared.localTypes).bind(*prepared.tree);
   _syntaxArenas.push_back(std::move(prepared.arena));
   return !_terminated;
 }

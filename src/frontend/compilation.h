@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "frontend/name_table.h"
 #include "frontend/arena.h"
 #include "frontend/declaration_binder.h"
 #include "frontend/diagnostic.h"
@@ -92,7 +93,7 @@ class Compilation {
   BindingResults _bound;
   // The source types of _bound.types by binary name (the first of a name),
   // indexed up to _sourceTypesIndexed.
-  std::unordered_map<std::string, a_reference_type*> _sourceTypes;
+  NameMap<a_reference_type*> _sourceTypes;
   std::size_t _sourceTypesIndexed = 0;
   std::unique_ptr<class ClassPath> _classPath;
   std::unique_ptr<class ClassLoader> _loader;

@@ -83,8 +83,14 @@ struct DeclarationBinder::TypeContext {
 };
 
 DeclarationBinder::DeclarationBinder(ModelBuilder& builder, BindingResults& results, const SourceFile& file,
-                                     std::uint32_t firstSequence, a_compilation_unit* unit)
-    : _builder(builder), _results(results), _file(file), _firstSequence(firstSequence), _unit(unit) {}
+                                     std::uint32_t firstSequence, a_compilation_unit* unit,
+                                     const LocalTypeIndex* localTypes)
+    : _builder(builder),
+      _results(results),
+      _file(file),
+      _firstSequence(firstSequence),
+      _unit(unit),
+      _localTypes(localTypes) {}
 
 a_source_locator DeclarationBinder::locatorOf(ast::Name name) const {
   a_source_locator l;
@@ -354,7 +360,13 @@ void DeclarationBinder::bindField(const ast::FieldDecl& field, a_reference_type*
 // The classes declared in a body live in a block scope of that body.
 void DeclarationBinder::bindLocalTypes(const ast::Node* body, a_reference_type* type, a_scope* parent,
                                        bool inStaticContext) {
-  const std::vector<LocalTypeSite> sites = findLocalTypes(body);
+  std::vector<LocalTypeSite> searched;
+  const std::vector<LocalTypeSite>* found = _localTypes != nullptr ? _localTypes->find(body) : nullptr;
+  if (found == nullptr) {
+    searched = findLocalTypes(body);
+    found = &searched;
+  }
+  const std::vector<LocalTypeSite>& sites = *found;
   if (sites.empty()) return;
   TypeContext context;
   context.declaredIn = _builder.newScope(sk_block, nullptr, parent);

@@ -73,8 +73,10 @@ struct BindingResults {
 class DeclarationBinder {
  public:
   // Binds into unit, whose lines start after firstSequence.
+  // The local classes of its bodies come from localTypes when given.
   DeclarationBinder(ModelBuilder& builder, BindingResults& results, const SourceFile& file,
-                    std::uint32_t firstSequence, a_compilation_unit* unit);
+                    std::uint32_t firstSequence, a_compilation_unit* unit,
+                    const LocalTypeIndex* localTypes = nullptr);
 
   // Binds the whole tree of the file.
   void bind(const ast::CompilationUnit& tree);
@@ -114,6 +116,7 @@ class DeclarationBinder {
   const SourceFile& _file;
   std::uint32_t _firstSequence;
   a_compilation_unit* _unit;
+  const LocalTypeIndex* _localTypes;
   a_package* _package = nullptr;
   std::u16string _implicitClassName;
   std::unordered_set<std::string> _localNames;  // binary names given to local and anonymous classes

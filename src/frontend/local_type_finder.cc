@@ -7,11 +7,12 @@ namespace frontend {
 
 using namespace ast;
 
-namespace {
-
-class Finder {
+class LocalTypeFinder {
  public:
+  // The finder may be run again for another root.
   std::vector<LocalTypeSite> run(const Node* root) {
+    _anonymous.clear();
+    _found.clear();
     push(root);
     while (!_stack.empty()) {
       const Node* n = _stack.back();
@@ -25,11 +26,12 @@ class Finder {
   void push(const Node* n) {
     if (n != nullptr) _stack.push_back(n);
   }
-  // Children are pushed in reverse so that they are visited in source order.
+  // Children are pushed, then put in reverse, so that they are visited in
+  // source order.
   void visit(const Node* n) {
-    std::vector<const Node*> children;
+    const std::size_t mark = _stack.size();
     const auto add = [&](const Node* c) {
-      if (c != nullptr) children.push_back(c);
+      if (c != nullptr) _stack.push_back(c);
     };
     const auto addAll = [&](auto list) {
       for (const Node* c : list) add(c);
@@ -117,7 +119,7 @@ class Finder {
       case NodeKind::Parens: add(n->as<Parens>()->inner); break;
       default: break;  // literals, names, types, patterns, annotations: no classes inside
     }
-    std::for_each(children.rbegin(), children.rend(), [&](const Node* c) { push(c); });
+    std::reverse(_stack.begin() + static_cast<std::ptrdiff_t>(mark), _stack.end());
   }
 
   std::vector<const Node*> _stack;
@@ -125,8 +127,41 @@ class Finder {
   std::vector<LocalTypeSite> _found;
 };
 
-}  // namespace
+std::vector<LocalTypeSite> findLocalTypes(const Node* root) { return LocalTypeFinder().run(root); }
 
-std::vector<LocalTypeSite> findLocalTypes(const Node* root) { return Finder().run(root); }
+void LocalTypeIndex::addFile(const CompilationUnit& tree) {
+  LocalTypeFinder finder;
+  for (const Decl* d : tree.types) {
+    if (const auto* type = d->as<TypeDecl>()) addType(*type, finder);
+  }
+}
+
+void LocalTypeIndex::addType(const TypeDecl& decl, LocalTypeFinder& finder) {
+  for (const EnumConstant* constant : decl.enumConstants) {
+    if (constant->body != nullptr) addType(*constant->body, finder);
+  }
+  for (const Decl* member : decl.members) {
+    if (const auto* field = member->as<FieldDecl>()) {
+      for (const VariableDeclarator* declarator : field->variables) {
+        if (declarator->initializer != nullptr) addBody(declarator->initializer, finder);
+      }
+    } else if (const auto* method = member->as<MethodDecl>()) {
+      if (method->body != nullptr) addBody(method->body, finder);
+    } else if (const auto* init = member->as<Initializer>()) {
+      if (init->body != nullptr) addBody(init->body, finder);
+    } else if (const auto* type = member->as<TypeDecl>()) {
+      addType(*type, finder);
+    }
+  }
+}
+
+void LocalTypeIndex::addBody(const Node* body, LocalTypeFinder& finder) {
+  std::vector<LocalTypeSite>& sites = _sites.set(body, finder.run(body));
+  // The classes found are bound with their own members, bodies and all.
+  // Indexing them may add entries, but the entries never move.
+  for (std::size_t i = 0; i < sites.size(); ++i) addType(*sites[i].decl, finder);
+}
+
+const std::vector<LocalTypeSite>* LocalTypeIndex::find(const Node* body) const { return _sites.find(body); }
 
 }  // namespace frontend

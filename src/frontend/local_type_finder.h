@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frontend/ast.h"
+#include "frontend/pointer_map.h"
 
 namespace frontend {
 
@@ -21,5 +22,25 @@ struct LocalTypeSite {
 
 // The outermost class declarations found under root, in source order.
 std::vector<LocalTypeSite> findLocalTypes(const ast::Node* root);
+
+class LocalTypeFinder;
+
+// The class declarations found, ahead of binding, in every body of a file
+// that binding searches: method and initializer bodies and field
+// initializers, of its classes at any depth (also of those declared in
+// bodies). The search reads only the file's syntax, so files can be
+// indexed on threads of their own.
+class LocalTypeIndex {
+ public:
+  void addFile(const ast::CompilationUnit& tree);
+  // What findLocalTypes(body) gives, or null when body was not searched.
+  const std::vector<LocalTypeSite>* find(const ast::Node* body) const;
+
+ private:
+  void addType(const ast::TypeDecl& decl, LocalTypeFinder& finder);
+  void addBody(const ast::Node* body, LocalTypeFinder& finder);
+
+  PointerMap<ast::Node, std::vector<LocalTypeSite>> _sites;
+};
 
 }  // namespace frontend

@@ -45,7 +45,7 @@ void TypeResolver::indexNewTypes() {
 
 a_reference_type* TypeResolver::findBinary(std::string_view binaryName) {
   indexNewTypes();
-  auto it = _byBinaryName.find(std::string(binaryName));
+  auto it = _byBinaryName.find(binaryName);
   if (it != _byBinaryName.end()) return it->second;
   a_reference_type* loaded = _loader != nullptr ? _loader->load(binaryName) : nullptr;
   indexNewTypes();

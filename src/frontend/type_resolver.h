@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "frontend/name_table.h"
 #include "frontend/declaration_binder.h"
 #include "frontend/model_builder.h"
 #include "frontend/name_cache.h"
@@ -119,7 +120,7 @@ class TypeResolver {
   std::vector<bool> _done;  // pending references resolved, by index
   std::size_t _classReferencesIndexed = 0;
   std::unordered_map<const a_class_reference*, std::size_t> _pendingOfClassReference;
-  std::unordered_map<std::string, a_reference_type*> _byBinaryName;
+  NameMap<a_reference_type*> _byBinaryName;
 };
 
 }  // namespace frontend
