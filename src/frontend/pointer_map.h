@@ -1,7 +1,8 @@
 // A hash map from pointers to values for the front end's side tables: open
-// addressing over a power-of-two table of indices into a deque of entries,
-// so lookups touch one or two cache lines and the values never move (a
-// reference to one stays valid while others are added).
+// addressing over a power-of-two table of slots holding each key beside the
+// index of its entry in a deque, so a probe reads one cache line, an entry
+// is read only for the key sought, and the values never move (a reference
+// to one stays valid while others are added).
 #pragma once
 
 #include <cstddef>
@@ -19,9 +20,9 @@ class PointerMap {
   Value* find(const Key* key) {
     if (_table.empty()) return nullptr;
     for (std::size_t i = slotOf(key);; i = (i + 1) & (_table.size() - 1)) {
-      const std::uint32_t index = _table[i];
-      if (index == kEmpty) return nullptr;
-      if (_entries[index].first == key) return &_entries[index].second;
+      const Slot& slot = _table[i];
+      if (slot.index == kEmpty) return nullptr;
+      if (slot.key == key) return &_entries[slot.index].second;
     }
   }
   const Value* find(const Key* key) const { return const_cast<PointerMap*>(this)->find(key); }
@@ -43,6 +44,12 @@ class PointerMap {
  private:
   static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
 
+  // An empty slot has kEmpty as its index.
+  struct Slot {
+    const Key* key = nullptr;
+    std::uint32_t index = kEmpty;
+  };
+
   std::size_t slotOf(const Key* key) const {
     const auto bits = reinterpret_cast<std::uintptr_t>(key);
     return static_cast<std::size_t>((bits >> 3) * 0x9E3779B97F4A7C15ull >> 20) & (_table.size() - 1);
@@ -58,16 +65,16 @@ class PointerMap {
 
   void place(const Key* key, std::uint32_t index) {
     std::size_t i = slotOf(key);
-    while (_table[i] != kEmpty) i = (i + 1) & (_table.size() - 1);
-    _table[i] = index;
+    while (_table[i].index != kEmpty) i = (i + 1) & (_table.size() - 1);
+    _table[i] = Slot{key, index};
   }
 
   void grow() {
-    _table.assign(_table.empty() ? 64 : _table.size() * 2, kEmpty);
+    _table.assign(_table.empty() ? 64 : _table.size() * 2, Slot{});
     for (std::size_t k = 0; k < _entries.size(); ++k) place(_entries[k].first, static_cast<std::uint32_t>(k));
   }
 
-  std::vector<std::uint32_t> _table;
+  std::vector<Slot> _table;
   std::deque<std::pair<const Key*, Value>> _entries;
 };
 
