@@ -27,7 +27,12 @@ std::u16string ascii(std::string_view text) {
 }
 
 // A file name as a fill-in: quoted, its bytes read as Latin-1 so nothing is lost.
-FillIn fileFillIn(const std::string& path) { return FillIn{'s', u"\"" + ascii(path) + u"\""}; }
+FillIn fileFillIn(const std::string& path) {
+  std::u16string quoted(1, u'"');
+  quoted += ascii(path);
+  quoted += u'"';
+  return FillIn{'s', std::move(quoted)};
+}
 
 }  // namespace
 
