@@ -2,6 +2,8 @@
 // each is attributed, implicit constructor invocations, imports.
 #include "frontend/attributor.h"
 
+#include <algorithm>
+
 #include "frontend/attributor_env.h"
 #include "frontend/binary_name.h"
 
@@ -319,26 +321,47 @@ void Attributor::checkMembersUnique(a_reference_type* type, const SourceFile& fi
     }
     return x == nullptr && y == nullptr;
   };
-  // Members by name: each is compared with the earlier ones of its name only.
-  std::unordered_map<std::u16string_view, std::vector<a_declaration*>> seenByName;
+  const auto clash = [&sameParameters](const a_declaration* d, const a_declaration* other) {
+    const bool bothTypes =
+        (d->kind == dk_class || d->kind == dk_interface) && (other->kind == dk_class || other->kind == dk_interface);
+    return (d->kind == dk_variable && other->kind == dk_variable) || bothTypes ||
+           (d->kind == dk_method && other->kind == dk_method &&
+            static_cast<const a_method*>(d)->is_constructor == static_cast<const a_method*>(other)->is_constructor &&
+            sameParameters(static_cast<const a_method*>(d), static_cast<const a_method*>(other)));
+  };
+  // Members grouped by name, in declaration order within a name: each is
+  // compared with the earlier ones of its name only. The duplicates are
+  // then reported in declaration order.
+  struct Named {
+    std::u16string_view name;
+    std::size_t order;
+    a_declaration* declaration;
+  };
+  std::vector<Named> members;
   for (a_declaration* d = type->members != nullptr ? type->members->declarations : nullptr; d != nullptr; d = d->next) {
     if (d->name == nullptr || d->kind == dk_initialization_block) continue;
     if (d->kind == dk_method && static_cast<a_method*>(d)->is_implicit) continue;
-    const std::u16string_view name(d->name, d->name_length);
-    std::vector<a_declaration*>& seen = seenByName[name];
-    for (a_declaration* other : seen) {
-      const bool bothTypes = (d->kind == dk_class || d->kind == dk_interface) &&
-                             (other->kind == dk_class || other->kind == dk_interface);
-      const bool clash = (d->kind == dk_variable && other->kind == dk_variable) || bothTypes ||
-                         (d->kind == dk_method && other->kind == dk_method &&
-                          static_cast<a_method*>(d)->is_constructor == static_cast<a_method*>(other)->is_constructor &&
-                          sameParameters(static_cast<a_method*>(d), static_cast<a_method*>(other)));
-      if (!clash) continue;
-      report(env, offsetOfName(file, d), MessageId::DuplicateDeclaration,
-             {FillIn{'n', std::u16string(name)}, FillIn{'s', where}});
-      break;
+    members.push_back(Named{std::u16string_view(d->name, d->name_length), members.size(), d});
+  }
+  std::sort(members.begin(), members.end(), [](const Named& a, const Named& b) {
+    return a.name != b.name ? a.name < b.name : a.order < b.order;
+  });
+  std::vector<const Named*> duplicates;
+  for (std::size_t first = 0, end = 0; first < members.size(); first = end) {
+    for (end = first + 1; end < members.size() && members[end].name == members[first].name;) ++end;
+    for (std::size_t i = first + 1; i < end; ++i) {
+      for (std::size_t k = first; k < i; ++k) {
+        if (clash(members[i].declaration, members[k].declaration)) {
+          duplicates.push_back(&members[i]);
+          break;
+        }
+      }
     }
-    seen.push_back(d);
+  }
+  std::sort(duplicates.begin(), duplicates.end(), [](const Named* a, const Named* b) { return a->order < b->order; });
+  for (const Named* d : duplicates) {
+    report(env, offsetOfName(file, d->declaration), MessageId::DuplicateDeclaration,
+           {FillIn{'n', std::u16string(d->name)}, FillIn{'s', where}});
   }
 }
 

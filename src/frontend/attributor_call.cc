@@ -19,6 +19,15 @@ std::u16string_view nameOf(const a_declaration* d) {
   return d == nullptr || d->name == nullptr ? std::u16string_view() : std::u16string_view(d->name, d->name_length);
 }
 
+// The number of parameters of m, counted without making the list.
+std::size_t parameterCount(const a_method* m) {
+  std::size_t n = 0;
+  for (a_declaration* d = m->parameters != nullptr ? m->parameters->declarations : nullptr; d != nullptr; d = d->next) {
+    if (d->kind == dk_variable) ++n;
+  }
+  return n;
+}
+
 std::vector<a_variable*> parametersOf(const a_method* m) {
   std::vector<a_variable*> out;
   for (a_declaration* d = m->parameters != nullptr ? m->parameters->declarations : nullptr; d != nullptr; d = d->next) {
@@ -200,7 +209,7 @@ void Attributor::collectConstructors(a_reference_type* type, std::vector<Candida
       Candidate c;
       c.method = static_cast<a_method*>(d);
       c.declaring = type;
-      c.formals.resize(parametersOf(c.method).size());
+      c.formals.resize(parameterCount(c.method));
       out.push_back(std::move(c));
     }
   }
@@ -293,7 +302,7 @@ std::vector<std::size_t> Attributor::referenceArities(const ast::MethodReference
     collectConstructors(qualifier->declaration, ctors);
     for (const Candidate& c : ctors) {
       if (c.method->is_varargs) return {};
-      add(parametersOf(c.method).size());
+      add(parameterCount(c.method));
     }
     return out;
   }
@@ -303,7 +312,7 @@ std::vector<std::size_t> Attributor::referenceArities(const ast::MethodReference
   collectMethods(cls, text(m.name, env), methods, 0);
   for (const Candidate& c : methods) {
     if (c.method->is_varargs) return {};
-    const std::size_t k = parametersOf(c.method).size();
+    const std::size_t k = parameterCount(c.method);
     const bool isStatic = (c.method->modifiers & MOD_STATIC) != 0;
     // Type::instanceMethod takes the receiver as its first parameter.
     add(isType && !isStatic ? k + 1 : k);
@@ -442,13 +451,13 @@ bool Attributor::isApplicable(Candidate& c, CallSite& site, int phase) {
       a_method* fn = fi->kind == JKind::Class ? _types.functionalMethod(fi->declaration) : nullptr;
       if (fn == nullptr) return false;
       if (a.isMethodReference && !a.referenceArities.empty()) {
-        const std::size_t arity = parametersOf(fn).size();
+        const std::size_t arity = parameterCount(fn);
         if (std::find(a.referenceArities.begin(), a.referenceArities.end(), arity) == a.referenceArities.end()) {
           return false;
         }
       }
       if (a.lambdaArity >= 0) {
-        if (parametersOf(fn).size() != static_cast<std::size_t>(a.lambdaArity)) return false;
+        if (parameterCount(fn) != static_cast<std::size_t>(a.lambdaArity)) return false;
         // A lambda that returns a value needs a function with a result, one
         // that cannot needs one without.
         const ast::Expr* inner = stripParens(a.syntax);
@@ -566,8 +575,9 @@ a_method* Attributor::selectMethod(std::vector<Candidate>& candidates, CallSite&
     }
     for (const TypeVariable* v : site.classVariables) c.open.push_back(v);
     c.formals.clear();
+    c.formals.reserve(g.parameterTypes.size());
     for (const JType* p : g.parameterTypes) c.formals.push_back(_factory.substitute(p, s));
-    if (c.formals.size() != parametersOf(c.method).size()) {
+    if (c.formals.size() != parameterCount(c.method)) {
       c.formals.clear();
       for (a_variable* p : parametersOf(c.method)) {
         c.formals.push_back(_factory.substitute(_types.fromModel(p->type != nullptr ? p->type->type : nullptr), s));
@@ -666,11 +676,16 @@ bool Attributor::isAccessible(const a_method* m, const a_reference_type* declari
 // Leaves out the candidates the code cannot use, unless none would be left
 // (the call is then resolved, or reported, among all of them).
 void Attributor::dropInaccessible(std::vector<Candidate>& candidates, const Env& env) {
+  // Mostly all of them are accessible: the list is only rebuilt when not.
+  std::size_t count = 0;
+  for (const Candidate& c : candidates) count += isAccessible(c.method, c.declaring, env) ? 1 : 0;
+  if (count == 0 || count == candidates.size()) return;
   std::vector<Candidate> kept;
+  kept.reserve(count);
   for (Candidate& c : candidates) {
-    if (isAccessible(c.method, c.declaring, env)) kept.push_back(c);
+    if (isAccessible(c.method, c.declaring, env)) kept.push_back(std::move(c));
   }
-  if (!kept.empty() && kept.size() != candidates.size()) candidates = std::move(kept);
+  candidates = std::move(kept);
 }
 
 // ---- inference ---------------------------------------------------------------------------
