@@ -307,7 +307,17 @@ TypeVariable* TypeSystem::typeParameter(a_declaration* owner, std::u16string_vie
   if (owner == nullptr) return nullptr;
   const std::vector<TypeVariable*>* params = nullptr;
   if (owner->kind == dk_method) {
-    params = &methodGenerics(static_cast<a_method*>(owner)).parameters;
+    auto* method = static_cast<a_method*>(owner);
+    if (const MethodGenerics* known = _methods.find(method)) {
+      params = &known->parameters;
+    } else {
+      // A source method without type parameters declares none: its generic
+      // description is not needed to tell, and is made when it is.
+      indexSyntax();
+      const SyntaxOf* syntax = _syntax.find(method);
+      if (syntax != nullptr && syntax->method != nullptr && syntax->method->typeParameters.empty()) return nullptr;
+      params = &methodGenerics(method).parameters;
+    }
   } else if (owner->kind == dk_class || owner->kind == dk_interface) {
     params = &classGenerics(static_cast<a_reference_type*>(owner)).parameters;
   }
