@@ -139,10 +139,12 @@ void Attributor::collectMethods(a_reference_type* type, std::u16string_view name
     std::vector<Candidate> fresh;
     collectMethodsUncached(type, name, fresh, depth);
     Found pairs;
+    pairs.reserve(fresh.size());
     for (const Candidate& c : fresh) pairs.emplace_back(c.method, c.declaring);
     found = &_methodsNamed.insert(type, name, std::move(pairs));
   }
   const std::size_t before = out.size();
+  out.reserve(before + found->size());
   for (const auto& [method, declaring] : *found) {
     bool hidden = false;
     for (std::size_t k = 0; k < before && !hidden; ++k) {
@@ -587,8 +589,10 @@ a_method* Attributor::selectMethod(std::vector<Candidate>& candidates, CallSite&
     c.result = c.method->is_constructor ? site.receiver : _factory.substitute(g.result, s);
     if (c.result == nullptr) c.result = _factory.error();
   }
+  std::vector<Candidate*> applicable;
+  applicable.reserve(candidates.size());
   for (int phase = 1; phase <= 3; ++phase) {
-    std::vector<Candidate*> applicable;
+    applicable.clear();
     for (Candidate& c : candidates) {
       if (isApplicable(c, site, phase)) applicable.push_back(&c);
     }
