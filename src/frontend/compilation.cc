@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <thread>
 
@@ -44,6 +45,15 @@ struct Compilation::PreparedSource {
   std::unique_ptr<Arena> arena;
   const ast::CompilationUnit* tree = nullptr;
   LocalTypeIndex localTypes;
+};
+
+struct Compilation::Analysis {
+  Analysis(ModelBuilder& builder, BindingResults& bound, ClassLoader* loader, Arena& arena)
+      : resolver(builder, bound, loader), factory(arena), types(factory, builder, bound, resolver, loader) {}
+  TypeResolver resolver;
+  TypeFactory factory;
+  TypeSystem types;
+  std::optional<Attributor> attributor;
 };
 
 Compilation::Compilation() {
@@ -100,9 +110,9 @@ bool Compilation::run() {
     prepared[i] = PreparedSource();  // the tokens and diagnostics are done with
   }
   const BlockSupply memory;  // the model grows fast from here on
-  TypeResolver resolver(_builder, _bound, _loader.get());
-  TypeFactory factory(_arena);
-  TypeSystem types(factory, _builder, _bound, resolver, _loader.get());
+  _analysis = std::make_unique<Analysis>(_builder, _bound, _loader.get(), _arena);
+  TypeResolver& resolver = _analysis->resolver;
+  TypeSystem& types = _analysis->types;
   resolver.setTypeSystem(&types);
   resolver.setReporter([this](const SourceFile& file, std::uint32_t offset, MessageId id, std::vector<FillIn> fillIns) {
     report(kError, id, &file, offset, std::move(fillIns));
@@ -113,15 +123,16 @@ bool Compilation::run() {
   if (_terminated) return false;
   // Misses inside bodies are discretionary errors: counted, but they do not
   // end the compilation at the error limit.
-  Attributor attributor(_builder, _bound, resolver, types,
-                        [this](const SourceFile& file, std::uint32_t offset, MessageId id, std::vector<FillIn> fillIns) {
-                          const bool certain = id == MessageId::ImportNotFound || id == MessageId::TypeNotFound ||
-                                               id == MessageId::DuplicateDeclaration || id == MessageId::AmbiguousType ||
-                                               id == MessageId::CyclicInheritance || id == MessageId::ExpectedClass ||
-                                               id == MessageId::ExpectedInterface || id == MessageId::VarArray;
-                          const Severity severity = certain ? kError : kDiscretionaryError;
-                          return report(severity, id, &file, offset, std::move(fillIns));
-                        });
+  Attributor& attributor = _analysis->attributor.emplace(
+      _builder, _bound, resolver, types,
+      [this](const SourceFile& file, std::uint32_t offset, MessageId id, std::vector<FillIn> fillIns) {
+        const bool certain = id == MessageId::ImportNotFound || id == MessageId::TypeNotFound ||
+                             id == MessageId::DuplicateDeclaration || id == MessageId::AmbiguousType ||
+                             id == MessageId::CyclicInheritance || id == MessageId::ExpectedClass ||
+                             id == MessageId::ExpectedInterface || id == MessageId::VarArray;
+        const Severity severity = certain ? kError : kDiscretionaryError;
+        return report(severity, id, &file, offset, std::move(fillIns));
+      });
   // Deeply nested code recurses deeply: attribute on a thread with a large stack.
   runWithLargeStack([&] { attributor.attributeAll(); });
   return !_terminated;

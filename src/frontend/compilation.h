@@ -69,6 +69,7 @@ class Compilation {
 
  private:
   struct PreparedSource;
+  struct Analysis;
   bool analyseSource(const std::string& path);
   void prepareSource(const std::string& path, PreparedSource& out);
   bool finishSource(const std::string& path, PreparedSource& prepared);
@@ -97,6 +98,9 @@ class Compilation {
   std::size_t _sourceTypesIndexed = 0;
   std::unique_ptr<class ClassPath> _classPath;
   std::unique_ptr<class ClassLoader> _loader;
+  // The resolver, type system and attributor of the run, with their caches:
+  // kept with the model, since taking them apart costs time and saves none.
+  std::unique_ptr<Analysis> _analysis;
   a_compilation_unit* _firstUnit = nullptr;
   a_compilation_unit* _lastUnit = nullptr;
   int _errors = 0;

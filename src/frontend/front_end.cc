@@ -16,6 +16,15 @@ namespace {
 
 std::unique_ptr<frontend::Compilation> gCompilation;
 
+// The compilation of the run is not taken apart at the end of the process:
+// the system takes its memory back at once, while destroying its records,
+// tables and caches one by one only costs time. It stays reachable here.
+frontend::Compilation* gKeptAtExit = nullptr;
+struct KeepAtExit {
+  // Made after gCompilation, so destroyed before it.
+  ~KeepAtExit() { gKeptAtExit = gCompilation.release(); }
+} gKeepAtExit;
+
 frontend::Compilation& compilation() {
   if (!gCompilation) gCompilation = std::make_unique<frontend::Compilation>();
   return *gCompilation;
