@@ -87,6 +87,7 @@ void MetricComputation::computeMethodAndClassMetrics(a_reference_type* type) {
 void MetricComputation::writeResultsAhead() {
   _writtenAhead = std::make_unique<MetricsFileOutcome>(
       writeMetricsFileQuietly_I18N(_metricFile.get(), fromLocal(_resultFileName)));
+  freeMetricList_I18N(std::move(_metricFile));  // written: the model is done with, here rather than in order
 }
 
 void MetricComputation::flushResults() {

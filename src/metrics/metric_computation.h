@@ -51,8 +51,9 @@ class MetricComputation : public ClassParse {
   // run log. A file that cannot be written is reported.
   void flushResults() override;
   // Writes the metrics file at once and keeps its messages and the log
-  // record for flushResults, which then only reports. It touches nothing
-  // shared, so walkers of other files may write theirs meanwhile.
+  // record for flushResults, which then only reports; the model is freed.
+  // It touches nothing shared, so walkers of other files may write theirs
+  // meanwhile.
   void writeResultsAhead();
   // The path the metrics file is written to ("" when there is none).
   const RString& resultFileName() const { return _resultFileName; }
