@@ -18,8 +18,9 @@ std::unique_ptr<frontend::Compilation> gCompilation;
 
 // The compilation of the run is not taken apart at the end of the process:
 // the system takes its memory back at once, while destroying its records,
-// tables and caches one by one only costs time. It stays reachable here.
-frontend::Compilation* gKeptAtExit = nullptr;
+// tables and caches one by one only costs time. It stays reachable here
+// (volatile, so that the store is kept and leak checkers see it).
+frontend::Compilation* volatile gKeptAtExit = nullptr;
 struct KeepAtExit {
   // Made after gCompilation, so destroyed before it.
   ~KeepAtExit() { gKeptAtExit = gCompilation.release(); }
