@@ -42,30 +42,41 @@ void Attributor::indexSyntax() {
 }
 
 void Attributor::attributeAll() {
-  std::size_t units = 0;
   // On-demand sources may bind more types while attributing: loop to the end.
-  while (!_stopped && (_attributedTypes < _results.types.size() || units < _results.units.size())) {
-    _resolver.resolveAll();
-    _resolver.enableCaches();
-    for (; units < _results.units.size(); ++units) {
-      resolveImports(_results.units[units].unit);
-      checkUnitTypesUnique(_results.units[units]);
-    }
-    indexSyntax();
-    const std::size_t end = _results.types.size();
-    for (; _checkedTypes < end; ++_checkedTypes) {
-      const BoundType& b = _results.types[_checkedTypes];
-      if (b.syntax != nullptr) checkHierarchy(b.type, *b.syntax, *b.file);
-    }
-    for (; _attributedTypes < end && !_stopped; ++_attributedTypes) {
-      const BoundType b = _results.types[_attributedTypes];
-      // Local classes are attributed where they are declared.
-      if (b.type->is_local || b.type->is_anonymous || b.syntax == nullptr) continue;
-      // Member types are attributed with their outer type.
-      if (b.type->scope != nullptr && b.type->scope->kind == sk_reference_type) continue;
-      attributeType(b.type, *b.syntax, *b.file, nullptr);
-    }
+  while (!_stopped && (_attributedTypes < _results.types.size() || _checkedUnits < _results.units.size())) {
+    const std::size_t end = checkDeclarations();
+    for (; _attributedTypes < end && !_stopped; ++_attributedTypes) attributeBound(_attributedTypes);
   }
+}
+
+std::size_t Attributor::checkDeclarations() {
+  _resolver.resolveAll();
+  _resolver.enableCaches();
+  for (; _checkedUnits < _results.units.size(); ++_checkedUnits) {
+    resolveImports(_results.units[_checkedUnits].unit);
+    checkUnitTypesUnique(_results.units[_checkedUnits]);
+  }
+  indexSyntax();
+  const std::size_t end = _results.types.size();
+  for (; _checkedTypes < end; ++_checkedTypes) {
+    const BoundType& b = _results.types[_checkedTypes];
+    if (b.syntax != nullptr) checkHierarchy(b.type, *b.syntax, *b.file);
+  }
+  return end;
+}
+
+bool Attributor::attributesOnItsOwn(std::size_t index) const {
+  const BoundType& b = _results.types[index];
+  // Local classes are attributed where they are declared.
+  if (b.type->is_local || b.type->is_anonymous || b.syntax == nullptr) return false;
+  // Member types are attributed with their outer type.
+  return b.type->scope == nullptr || b.type->scope->kind != sk_reference_type;
+}
+
+void Attributor::attributeBound(std::size_t index) {
+  if (!attributesOnItsOwn(index)) return;
+  const BoundType b = _results.types[index];
+  attributeType(b.type, *b.syntax, *b.file, nullptr);
 }
 
 void Attributor::attributeType(a_reference_type* type, const ast::TypeDecl& decl, const SourceFile& file,

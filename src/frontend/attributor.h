@@ -44,6 +44,19 @@ class Attributor {
   // Resolves the import declarations of a unit.
   void resolveImports(a_compilation_unit* unit);
 
+  // attributeAll in parts, for attribution on several threads. First the
+  // units and type headers bound so far are checked; it returns how many
+  // types are bound. Then each bound type of an index below that is given to
+  // attributeBound, of this attributor or of others made over the same model
+  // (each first prepared), and finally this one is told they are done.
+  std::size_t checkDeclarations();
+  void prepare() { indexSyntax(); }
+  // Whether the bound type of that index is attributed by attributeBound:
+  // local, anonymous and member types are attributed with their outer type.
+  bool attributesOnItsOwn(std::size_t index) const;
+  void attributeBound(std::size_t index);
+  void attributedUpTo(std::size_t end) { _attributedTypes = end; }
+
  private:
   // What an expression evaluates to: the model record and its generic type.
   struct Typed {
@@ -204,6 +217,7 @@ class Attributor {
   Reporter _report;
   bool _stopped = false;
   std::size_t _attributedTypes = 0;
+  std::size_t _checkedUnits = 0;
   std::size_t _checkedTypes = 0;
   PointerMap<ast::TypeDecl, a_reference_type*> _typeOfSyntax;
   PointerMap<ast::MethodDecl, a_method*> _methodOfSyntax;

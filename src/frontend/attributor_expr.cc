@@ -431,6 +431,7 @@ an_expr* Attributor::pattern(const ast::Pattern* p, const JType* type, Env& env)
     // The components' types are the record's component types, in order.
     std::vector<const JType*> componentTypes;
     if (t->kind == JKind::Class) {
+      _types.ensureMembers(t->declaration);
       for (a_declaration* d = t->declaration->members != nullptr ? t->declaration->members->declarations : nullptr;
            d != nullptr; d = d->next) {
         if (d->kind == dk_variable && static_cast<a_variable*>(d)->is_record_component) {

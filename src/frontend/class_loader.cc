@@ -1,6 +1,8 @@
 // Loading class-file types into the model.
 #include "frontend/class_loader.h"
 
+#include <atomic>
+
 #include <vector>
 
 #include "frontend/access_flags.h"
@@ -41,16 +43,25 @@ ClassLoader::ClassLoader(ModelBuilder& builder, ClassPath& classPath, Hooks hook
 
 ClassLoader::~ClassLoader() = default;
 
-bool ClassLoader::packageExists(std::string_view package) { return _classPath.packageExists(package); }
+bool ClassLoader::packageExists(std::string_view package) {
+  const Session session(*this);
+  return _classPath.packageExists(package);
+}
 
 a_reference_type* ClassLoader::load(std::string_view binaryName) {
+  {
+    const std::shared_lock<std::shared_mutex> reading(_tablesMutex);
+    if (auto it = _types.find(binaryName); it != _types.end()) return it->second;
+  }
+  const Session session(*this);
   if (auto it = _types.find(binaryName); it != _types.end()) return it->second;
+  if (auto it = _defining.find(binaryName); it != _defining.end()) return it->second;
   const std::string key(binaryName);
-  _types.emplace(key, nullptr);  // also stops a cycle through a broken superclass chain
+  setType(key, nullptr);  // also stops a cycle through a broken superclass chain
   if (!isSafeBinaryName(binaryName)) return nullptr;
   if (_hooks.findSource) {
     if (a_reference_type* source = _hooks.findSource(binaryName)) {
-      _types[key] = source;
+      setType(key, source);
       return source;
     }
   }
@@ -63,7 +74,7 @@ a_reference_type* ClassLoader::load(std::string_view binaryName) {
   } else if (lookup.status == LookupStatus::Error && _hooks.reportBrokenClass) {
     _hooks.reportBrokenClass(lookup.relativePath, lookup.error);
   }
-  _types[key] = type;
+  setType(key, type);
   return type;
 }
 
@@ -102,13 +113,16 @@ a_reference_type* ClassLoader::define(std::string_view binaryName, const ClassLo
   t->is_top_level = own == nullptr || (t->modifiers & MOD_STATIC) != 0 ||
                     (outer != nullptr && outer->kind == dk_interface);
   _builder.typeOf(t);
-  _types[std::string(binaryName)] = t;
-  if (info.signature.has_value()) _signatures.emplace(t, *info.signature);
+  setType(std::string(binaryName), t);
+  if (info.signature.has_value()) setSignature(t, *info.signature);
 
   if (outer != nullptr) {
-    // A member type lives in its outer type's member scope.
+    // A member type lives in its outer type's member scope (which may be
+    // being gathered).
     ensureMembers(outer);
-    if (t->scope == nullptr && outer->members != nullptr) ModelBuilder::addDeclaration(outer->members, t);
+    if (a_scope* outerMembers = membersOf(outer); t->scope == nullptr && outerMembers != nullptr) {
+      ModelBuilder::addDeclaration(outerMembers, t);
+    }
   }
   if (t->scope == nullptr) t->scope = _builder.package(dotted(packageOf(binaryName)))->package_scope;
 
@@ -127,18 +141,56 @@ a_reference_type* ClassLoader::define(std::string_view binaryName, const ClassLo
   return t;
 }
 
+// The members are gathered in a scope that is made the type's only when it
+// is complete: a thread that finds members there finds all of them.
 void ClassLoader::ensureMembers(a_reference_type* type) {
+  if (std::atomic_ref<a_scope*>(type->members).load(std::memory_order_acquire) != nullptr) return;
+  // Source types, array types and placeholders have their members from the start.
+  if (type->compilation_unit == nullptr || type->compilation_unit->kind != cuk_class_file) return;
+  const Session session(*this);
   auto it = _pending.find(type);
   if (it == _pending.end()) return;
   std::unique_ptr<Loaded> loaded = std::move(it->second);
   _pending.erase(it);
-  type->members = _builder.newScope(sk_reference_type, type, _builder.root());
-  addFields(type, loaded->info);
-  addMethods(type, loaded->info);
-  addMemberTypes(type, loaded->info);
+  a_scope* members = _builder.newScope(sk_reference_type, type, _builder.root());
+  _filling.emplace(type, members);
+  addFields(members, loaded->info);
+  addMethods(type, members, loaded->info);
+  addMemberTypes(loaded->info);
 }
 
-void ClassLoader::addFields(a_reference_type* type, const ClassFileInfo& info) {
+a_scope* ClassLoader::membersOf(const a_reference_type* type) const {
+  if (type->members != nullptr) return type->members;
+  auto it = _filling.find(type);
+  return it == _filling.end() ? nullptr : it->second;
+}
+
+void ClassLoader::setType(const std::string& binaryName, a_reference_type* type) { _defining[binaryName] = type; }
+
+// What one call from outside loads, with all it loads in turn, is seen by
+// other threads only once it is whole: the types it defined and the member
+// scopes it gathered are published when it returns.
+ClassLoader::Session::Session(ClassLoader& loader) : _loader(loader), _lock(loader._mutex) { ++_loader._depth; }
+
+ClassLoader::Session::~Session() {
+  if (--_loader._depth != 0) return;
+  {
+    const std::unique_lock<std::shared_mutex> writing(_loader._tablesMutex);
+    for (auto& [name, type] : _loader._defining) _loader._types[name] = type;
+  }
+  _loader._defining.clear();
+  for (auto& [type, members] : _loader._filling) {
+    std::atomic_ref<a_scope*>(const_cast<a_reference_type*>(type)->members).store(members, std::memory_order_release);
+  }
+  _loader._filling.clear();
+}
+
+void ClassLoader::setSignature(const a_declaration* declaration, const std::u16string& signature) {
+  const std::unique_lock<std::shared_mutex> writing(_tablesMutex);
+  _signatures.emplace(declaration, signature);
+}
+
+void ClassLoader::addFields(a_scope* members, const ClassFileInfo& info) {
   for (const FieldInfo& field : info.fields) {
     if (field.isSynthetic()) continue;
     FieldType fieldType;
@@ -151,12 +203,12 @@ void ClassLoader::addFields(a_reference_type* type, const ClassFileInfo& info) {
     v->type = _builder.reference(typeOf(fieldType));
     v->is_field = true;
     v->is_enum_constant = (field.accessFlags & acc::kEnum) != 0;
-    ModelBuilder::addDeclaration(type->members, v);
-    if (field.signature.has_value()) _signatures.emplace(v, *field.signature);
+    ModelBuilder::addDeclaration(members, v);
+    if (field.signature.has_value()) setSignature(v, *field.signature);
   }
 }
 
-void ClassLoader::addMethods(a_reference_type* type, const ClassFileInfo& info) {
+void ClassLoader::addMethods(a_reference_type* type, a_scope* members, const ClassFileInfo& info) {
   for (const MethodInfo& method : info.methods) {
     if (!method.isMember()) continue;
     MethodDescriptor descriptor;
@@ -174,9 +226,9 @@ void ClassLoader::addMethods(a_reference_type* type, const ClassFileInfo& info) 
     m->modifiers = modelModifiersForMethod(method.accessFlags, info.majorVersion);
     m->is_varargs = method.isVarargs();
     m->is_default = type->kind == dk_interface && method.hasCode && (m->modifiers & (MOD_STATIC | MOD_PRIVATE)) == 0;
-    ModelBuilder::addDeclaration(type->members, m);
-    m->parameters = _builder.newScope(sk_method, m, type->members);
-    if (method.signature.has_value()) _signatures.emplace(m, *method.signature);
+    ModelBuilder::addDeclaration(members, m);
+    m->parameters = _builder.newScope(sk_method, m, members);
+    if (method.signature.has_value()) setSignature(m, *method.signature);
 
     // The descriptor of a constructor may start with parameters the compiler
     // added (the outer instance, an enum's name and ordinal); the generic
@@ -216,7 +268,7 @@ void ClassLoader::addMethods(a_reference_type* type, const ClassFileInfo& info) 
   }
 }
 
-void ClassLoader::addMemberTypes(a_reference_type*, const ClassFileInfo& info) {
+void ClassLoader::addMemberTypes(const ClassFileInfo& info) {
   for (const InnerClassInfo& inner : info.innerClasses) {
     if (inner.outerClass != info.thisClass || inner.innerName.empty()) continue;
     if (isSynthetic(inner.accessFlags)) continue;

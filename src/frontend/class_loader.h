@@ -9,15 +9,17 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
-#include "frontend/name_table.h"
 #include "frontend/classfile.h"
 #include "frontend/classpath.h"
 #include "frontend/descriptor.h"
 #include "frontend/model_builder.h"
+#include "frontend/name_table.h"
 
 namespace frontend {
 
@@ -52,6 +54,7 @@ class ClassLoader {
   // The generic signature a class file gave a type, field or method it
   // defined (the Signature attribute), or null.
   const std::u16string* signature(const a_declaration* declaration) const {
+    const std::shared_lock<std::shared_mutex> reading(_tablesMutex);
     auto it = _signatures.find(declaration);
     return it == _signatures.end() ? nullptr : &it->second;
   }
@@ -60,21 +63,46 @@ class ClassLoader {
 
  private:
   struct Loaded;
+  // Holds the loader for one call and publishes what it loaded at the end.
+  class Session {
+   public:
+    explicit Session(ClassLoader& loader);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+   private:
+    ClassLoader& _loader;
+    std::lock_guard<std::recursive_mutex> _lock;
+  };
 
   a_reference_type* define(std::string_view binaryName, const ClassLookup& lookup);
   a_type* typeOf(const FieldType& type);
   a_type* classType(std::u16string_view internalName);
   a_reference_type* loadOrPlaceholder(std::u16string_view internalName);
-  void addFields(a_reference_type* type, const ClassFileInfo& info);
-  void addMethods(a_reference_type* type, const ClassFileInfo& info);
-  void addMemberTypes(a_reference_type* type, const ClassFileInfo& info);
+  void addFields(a_scope* members, const ClassFileInfo& info);
+  void addMethods(a_reference_type* type, a_scope* members, const ClassFileInfo& info);
+  void addMemberTypes(const ClassFileInfo& info);
+  // The member scope of type, also while it is being gathered.
+  a_scope* membersOf(const a_reference_type* type) const;
+  void setType(const std::string& binaryName, a_reference_type* type);
+  void setSignature(const a_declaration* declaration, const std::u16string& signature);
 
+  // Loading may be asked for by several threads at once: one at a time
+  // loads, holding _mutex; what is known already is looked up under a
+  // shared _tablesMutex, which the loading thread takes whole to add to it.
+  mutable std::recursive_mutex _mutex;
+  mutable std::shared_mutex _tablesMutex;  // _types and _signatures
   ModelBuilder& _builder;
   ClassPath& _classPath;
   Hooks _hooks;
   NameMap<a_reference_type*> _types;  // null: known absent
   std::unordered_map<const a_reference_type*, std::unique_ptr<Loaded>> _pending;  // members not read yet
   std::unordered_map<const a_declaration*, std::u16string> _signatures;
+  // Loaded by the call in progress, seen only by its thread until published.
+  NameMap<a_reference_type*> _defining;
+  std::unordered_map<const a_reference_type*, a_scope*> _filling;  // member scopes gathered
+  int _depth = 0;  // nesting of the calls in progress
 };
 
 }  // namespace frontend

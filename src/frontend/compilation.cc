@@ -2,7 +2,9 @@
 #include "frontend/compilation.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <thread>
@@ -35,7 +37,13 @@ FillIn fileFillIn(const std::string& path) {
   return FillIn{'s', std::move(quoted)};
 }
 
+// The diagnostics of the calling thread go to this list while it is set.
+thread_local std::vector<HeldDiagnostic>* tHeld = nullptr;
+
 }  // namespace
+
+Compilation::HoldDiagnostics::HoldDiagnostics(std::vector<HeldDiagnostic>& list) : _previous(tHeld) { tHeld = &list; }
+Compilation::HoldDiagnostics::~HoldDiagnostics() { tHeld = _previous; }
 
 struct Compilation::PreparedSource {
   SourceFile* file = nullptr;
@@ -64,6 +72,8 @@ Compilation::Compilation() {
 Compilation::~Compilation() = default;
 
 void Compilation::appendUnit(a_compilation_unit* unit) {
+  // The class loader and the model builder add units, from any thread.
+  const std::lock_guard<std::mutex> lock(_unitsMutex);
   if (unit->kind != cuk_java_source) {
     // Units without source lines get an empty range of their own.
     unit->line_xref_index = static_cast<int>(_xref.size());
@@ -114,28 +124,100 @@ bool Compilation::run() {
   TypeResolver& resolver = _analysis->resolver;
   TypeSystem& types = _analysis->types;
   resolver.setTypeSystem(&types);
-  resolver.setReporter([this](const SourceFile& file, std::uint32_t offset, MessageId id, std::vector<FillIn> fillIns) {
-    report(kError, id, &file, offset, std::move(fillIns));
-  });
+  resolver.setReporter(resolutionReporter());
   resolver.enableCaches();
   resolver.resolveAll();
   _builder.setArraySuperclass(resolver.findBinary("java/lang/Object"));
   if (_terminated) return false;
-  // Misses inside bodies are discretionary errors: counted, but they do not
-  // end the compilation at the error limit.
-  Attributor& attributor = _analysis->attributor.emplace(
-      _builder, _bound, resolver, types,
-      [this](const SourceFile& file, std::uint32_t offset, MessageId id, std::vector<FillIn> fillIns) {
-        const bool certain = id == MessageId::ImportNotFound || id == MessageId::TypeNotFound ||
-                             id == MessageId::DuplicateDeclaration || id == MessageId::AmbiguousType ||
-                             id == MessageId::CyclicInheritance || id == MessageId::ExpectedClass ||
-                             id == MessageId::ExpectedInterface || id == MessageId::VarArray;
-        const Severity severity = certain ? kError : kDiscretionaryError;
-        return report(severity, id, &file, offset, std::move(fillIns));
-      });
-  // Deeply nested code recurses deeply: attribute on a thread with a large stack.
-  runWithLargeStack([&] { attributor.attributeAll(); });
+  Attributor& attributor = _analysis->attributor.emplace(_builder, _bound, resolver, types, attributionReporter());
+  attribute(attributor);
   return !_terminated;
+}
+
+TypeResolver::Reporter Compilation::resolutionReporter() {
+  return [this](const SourceFile& file, std::uint32_t offset, MessageId id, std::vector<FillIn> fillIns) {
+    report(kError, id, &file, offset, std::move(fillIns));
+  };
+}
+
+// Misses inside bodies are discretionary errors: counted, but they do not
+// end the compilation at the error limit.
+Attributor::Reporter Compilation::attributionReporter() {
+  return [this](const SourceFile& file, std::uint32_t offset, MessageId id, std::vector<FillIn> fillIns) {
+    const bool certain = id == MessageId::ImportNotFound || id == MessageId::TypeNotFound ||
+                         id == MessageId::DuplicateDeclaration || id == MessageId::AmbiguousType ||
+                         id == MessageId::CyclicInheritance || id == MessageId::ExpectedClass ||
+                         id == MessageId::ExpectedInterface || id == MessageId::VarArray;
+    const Severity severity = certain ? kError : kDiscretionaryError;
+    return report(severity, id, &file, offset, std::move(fillIns));
+  };
+}
+
+// Attribution runs on several threads when the class path holds only the
+// JDK's own classes: nothing then brings sources in on demand, and the JDK's
+// class files are not expected to be broken, so that what a thread loads
+// reports nothing another thread would report first. Else on one thread.
+unsigned Compilation::attributionThreads() const {
+  const unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  if (threads == 1 || _classPath == nullptr) return threads;
+  for (std::size_t i = 0; i < _classPath->entryCount(); ++i) {
+    const EntryKind kind = _classPath->entryKind(i);
+    if (kind != EntryKind::RuntimeImage && kind != EntryKind::Jmod && kind != EntryKind::SystemJar) return 1;
+  }
+  return threads;
+}
+
+void Compilation::attribute(Attributor& main) {
+  const unsigned threads = attributionThreads();
+  // Deeply nested code recurses deeply: attribution runs on large stacks.
+  if (threads == 1) {
+    runWithLargeStack([&] { main.attributeAll(); });
+    return;
+  }
+  std::size_t end = 0;
+  runWithLargeStack([&] { end = main.checkDeclarations(); });
+  if (_terminated) return;
+  std::vector<std::size_t> types;  // those attributed on their own, in order
+  for (std::size_t i = 0; i < end; ++i) {
+    if (main.attributesOnItsOwn(i)) types.push_back(i);
+  }
+  attributeInParallel(types, threads);
+  main.attributedUpTo(end);
+  // Types bound meanwhile, if any, are attributed in order after them.
+  if (!_terminated && _bound.types.size() > end) runWithLargeStack([&] { main.attributeAll(); });
+}
+
+// Each thread has its own resolver, type system and attributor (their
+// caches and generic views are its own) and allocates in its own arena; the
+// model builder and the class loader serialize what they share. A thread
+// takes the next type in order; the diagnostics of each type are held and
+// then reported type after type, so that they come out, and the compilation
+// ends at the error limit, as on one thread.
+void Compilation::attributeInParallel(const std::vector<std::size_t>& types, unsigned threads) {
+  std::vector<std::vector<HeldDiagnostic>> held(types.size());
+  while (_workerArenas.size() < threads) _workerArenas.push_back(std::make_unique<Arena>());
+  std::atomic<std::size_t> next{0};
+  runOnLargeStacks(threads, [&](unsigned worker) {
+    const ThreadArena inOwnArena(*_workerArenas[worker]);
+    TypeResolver resolver(_builder, _bound, _loader.get());
+    TypeFactory factory(*_workerArenas[worker]);
+    TypeSystem typeSystem(factory, _builder, _bound, resolver, _loader.get());
+    resolver.setTypeSystem(&typeSystem);
+    resolver.setReporter(resolutionReporter());
+    resolver.enableCaches();
+    resolver.takeAsResolved();
+    Attributor attributor(_builder, _bound, resolver, typeSystem, attributionReporter());
+    attributor.prepare();
+    for (std::size_t k = next++; k < types.size(); k = next++) {
+      const HoldDiagnostics holding(held[k]);
+      attributor.attributeBound(types[k]);
+    }
+  });
+  for (std::vector<HeldDiagnostic>& list : held) {
+    for (HeldDiagnostic& d : list) {
+      if (!report(d.severity, d.id, d.file, d.offset, std::move(d.fillIns))) return;
+    }
+  }
 }
 
 void Compilation::openClassPath() {
@@ -276,6 +358,10 @@ Diagnostic Compilation::makeDiagnostic(Severity severity, MessageId id, const So
 
 bool Compilation::report(Severity severity, MessageId id, const SourceFile* file, std::uint32_t offset,
                          std::vector<FillIn> fillIns) {
+  if (tHeld != nullptr) {
+    tHeld->push_back(HeldDiagnostic{severity, id, file, offset, std::move(fillIns)});
+    return true;
+  }
   if (_terminated) return false;
   if (_options.noWarnings && severity <= kWarning) return true;
   writeDiagnostic(makeDiagnostic(severity, id, file, offset, false, std::move(fillIns)));

@@ -6,17 +6,20 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "frontend/name_table.h"
 #include "frontend/arena.h"
+#include "frontend/attributor.h"
 #include "frontend/declaration_binder.h"
 #include "frontend/diagnostic.h"
 #include "frontend/model.h"
 #include "frontend/model_builder.h"
+#include "frontend/name_table.h"
 #include "frontend/source.h"
+#include "frontend/type_resolver.h"
 
 namespace frontend {
 
@@ -24,6 +27,15 @@ struct Options {
   bool noStrict = false;
   bool noWarnings = false;
   bool useClassFiles = false;
+};
+
+// A diagnostic kept to be reported later, in order.
+struct HeldDiagnostic {
+  Severity severity;
+  MessageId id;
+  const SourceFile* file;
+  std::uint32_t offset;
+  std::vector<FillIn> fillIns;
 };
 
 class Compilation {
@@ -70,6 +82,22 @@ class Compilation {
  private:
   struct PreparedSource;
   struct Analysis;
+  // While it lives, what the calling thread reports is kept in list.
+  class HoldDiagnostics {
+   public:
+    explicit HoldDiagnostics(std::vector<HeldDiagnostic>& list);
+    ~HoldDiagnostics();
+    HoldDiagnostics(const HoldDiagnostics&) = delete;
+    HoldDiagnostics& operator=(const HoldDiagnostics&) = delete;
+
+   private:
+    std::vector<HeldDiagnostic>* _previous;
+  };
+  TypeResolver::Reporter resolutionReporter();
+  Attributor::Reporter attributionReporter();
+  unsigned attributionThreads() const;
+  void attribute(Attributor& main);
+  void attributeInParallel(const std::vector<std::size_t>& types, unsigned threads);
   bool analyseSource(const std::string& path);
   void prepareSource(const std::string& path, PreparedSource& out);
   bool finishSource(const std::string& path, PreparedSource& prepared);
@@ -101,6 +129,8 @@ class Compilation {
   // The resolver, type system and attributor of the run, with their caches:
   // kept with the model, since taking them apart costs time and saves none.
   std::unique_ptr<Analysis> _analysis;
+  std::vector<std::unique_ptr<Arena>> _workerArenas;  // what attribution threads allocate
+  std::mutex _unitsMutex;  // the unit list and the line table's entries
   a_compilation_unit* _firstUnit = nullptr;
   a_compilation_unit* _lastUnit = nullptr;
   int _errors = 0;

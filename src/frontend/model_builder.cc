@@ -1,6 +1,9 @@
 // Interned names, packages, scopes and types of the program model.
 #include "frontend/model_builder.h"
 
+#include <atomic>
+#include <shared_mutex>
+
 #include <cstring>
 
 #include "frontend/binary_name.h"
@@ -14,23 +17,29 @@ constexpr char16_t kClone[] = u"clone";
 
 }  // namespace
 
+Arena*& ModelBuilder::threadArena() {
+  thread_local Arena* arena = nullptr;
+  return arena;
+}
+
 ModelBuilder::ModelBuilder(Arena& arena) : _arena(arena), _root(arena.make<a_scope>()) { _root->kind = sk_root; }
 
 const char16_t* ModelBuilder::name(std::u16string_view text) {
   if (text.empty()) return nullptr;
-  auto* out = static_cast<char16_t*>(_arena.allocate(text.size() * sizeof(char16_t), alignof(char16_t)));
+  auto* out = static_cast<char16_t*>(arena().allocate(text.size() * sizeof(char16_t), alignof(char16_t)));
   std::memcpy(out, text.data(), text.size() * sizeof(char16_t));
   return out;
 }
 
 const char* ModelBuilder::text(std::string_view text) {
-  char* out = static_cast<char*>(_arena.allocate(text.size() + 1, 1));
+  char* out = static_cast<char*>(arena().allocate(text.size() + 1, 1));
   std::memcpy(out, text.data(), text.size());
   out[text.size()] = '\0';
   return out;
 }
 
 a_package* ModelBuilder::package(std::u16string_view dottedName) {
+  const std::lock_guard<std::recursive_mutex> lock(_mutex);
   const std::u16string key(dottedName);
   auto it = _packages.find(key);
   if (it != _packages.end()) return it->second;
@@ -44,12 +53,17 @@ a_package* ModelBuilder::package(std::u16string_view dottedName) {
 }
 
 a_package* ModelBuilder::findPackage(std::u16string_view dottedName) const {
+  const std::lock_guard<std::recursive_mutex> lock(_mutex);
   auto it = _packages.find(std::u16string(dottedName));
   return it == _packages.end() ? nullptr : it->second;
 }
 
 a_scope* ModelBuilder::newScope(a_scope_kind kind, a_declaration* owner, a_scope* parent) {
-  auto* s = _arena.make<a_scope>();
+  // The root and the package scopes gather children from everywhere; any
+  // other parent belongs to the code being built by the caller.
+  std::unique_lock<std::recursive_mutex> lock(_mutex, std::defer_lock);
+  if (parent == _root || (parent != nullptr && parent->kind == sk_package)) lock.lock();
+  auto* s = arena().make<a_scope>();
   s->kind = kind;
   s->declaration = owner;
   s->parent = parent;
@@ -77,26 +91,36 @@ void ModelBuilder::addDeclaration(a_scope* scope, a_declaration* d) {
 
 a_type* ModelBuilder::basicType(a_type_kind kind) {
   if (kind > tk_null || kind == tk_class || kind == tk_interface || kind == tk_array) kind = tk_error;
+  if (a_type* made = std::atomic_ref<a_type*>(_basic[kind]).load(std::memory_order_acquire)) return made;
+  const std::lock_guard<std::recursive_mutex> lock(_mutex);
   if (_basic[kind] == nullptr) {
-    _basic[kind] = _arena.make<a_type>();
-    _basic[kind]->kind = kind;
+    auto* t = _arena.make<a_type>();
+    t->kind = kind;
+    std::atomic_ref<a_type*>(_basic[kind]).store(t, std::memory_order_release);
   }
   return _basic[kind];
 }
 
 a_type* ModelBuilder::typeOf(a_reference_type* declaration) {
+  // Made once: a type already made is read without the lock.
+  if (a_type* made = std::atomic_ref<a_type*>(declaration->type).load(std::memory_order_acquire)) return made;
+  const std::lock_guard<std::recursive_mutex> lock(_mutex);
   if (declaration->type == nullptr) {
     auto* t = _arena.make<a_type>();
     t->kind = declaration->kind == dk_interface ? tk_interface : declaration->kind == dk_array ? tk_array : tk_class;
     t->declaration = declaration;
-    declaration->type = t;
+    std::atomic_ref<a_type*>(declaration->type).store(t, std::memory_order_release);
   }
   return declaration->type;
 }
 
 a_type* ModelBuilder::arrayOf(a_type* element, a_reference_type* objectClass) {
-  auto it = _arrays.find(element);
-  if (it != _arrays.end()) return it->second;
+  {
+    const std::shared_lock<std::shared_mutex> reading(_arraysMutex);
+    if (auto it = _arrays.find(element); it != _arrays.end()) return it->second;
+  }
+  const std::lock_guard<std::recursive_mutex> lock(_mutex);
+  if (auto it = _arrays.find(element); it != _arrays.end()) return it->second;
   if (_arrayUnit == nullptr) {
     _arrayUnit = _arena.make<a_compilation_unit>();
     _arrayUnit->kind = cuk_array_types;
@@ -137,11 +161,15 @@ a_type* ModelBuilder::arrayOf(a_type* element, a_reference_type* objectClass) {
 
   a_type* type = typeOf(array);
   clone->result_type = reference(type);
-  _arrays.emplace(element, type);
+  {
+    const std::unique_lock<std::shared_mutex> writing(_arraysMutex);
+    _arrays.emplace(element, type);
+  }
   return type;
 }
 
 void ModelBuilder::setArraySuperclass(a_reference_type* object) {
+  const std::lock_guard<std::recursive_mutex> lock(_mutex);
   if (object == nullptr) return;
   _arraySuperclass = object;
   for (auto& [element, array] : _arrays) {
@@ -153,6 +181,7 @@ void ModelBuilder::setArraySuperclass(a_reference_type* object) {
 }
 
 a_reference_type* ModelBuilder::placeholder(std::string_view binaryName) {
+  const std::lock_guard<std::recursive_mutex> lock(_mutex);
   const std::string key(binaryName);
   if (auto it = _placeholders.find(key); it != _placeholders.end()) return it->second;
   auto* t = _arena.make<a_reference_type>();
@@ -176,7 +205,7 @@ a_reference_type* ModelBuilder::placeholder(std::string_view binaryName) {
 }
 
 a_type_reference* ModelBuilder::reference(a_type* type, unsigned int position) {
-  auto* r = _arena.make<a_type_reference>();
+  auto* r = arena().make<a_type_reference>();
   r->type = type;
   r->position = position;
   return r;

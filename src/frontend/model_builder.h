@@ -1,9 +1,12 @@
 // Building blocks of the program model shared by the source binder and the
 // class-file loader: interned names, packages with their scopes, scopes and
 // their declaration lists, the types of primitives, classes and arrays.
-// Everything lives in the compilation's arena.
+// Everything lives in the compilation's arena, or in the arena of the thread
+// building (see ThreadArena); the builder may be used by several threads.
 #pragma once
 
+#include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,7 +22,9 @@ class ModelBuilder {
   ModelBuilder(const ModelBuilder&) = delete;
   ModelBuilder& operator=(const ModelBuilder&) = delete;
 
-  Arena& arena() { return _arena; }
+  // Where callers allocate records: the calling thread's own arena while a
+  // ThreadArena is in effect on it, else the compilation's.
+  Arena& arena() { return threadArena() != nullptr ? *threadArena() : _arena; }
   // The root scope, parent of every unit and package scope.
   a_scope* root() const { return _root; }
 
@@ -72,7 +77,12 @@ class ModelBuilder {
   a_type_reference* reference(a_type* type, unsigned int position = 0);
 
  private:
+  friend class ThreadArena;
+  static Arena*& threadArena();
+
   Arena& _arena;
+  mutable std::recursive_mutex _mutex;  // the builder's own tables and the shared scopes
+  std::shared_mutex _arraysMutex;       // _arrays, read without _mutex
   a_scope* _root;
   a_type* _basic[tk_null + 1] = {};
   std::unordered_map<std::u16string, a_package*> _packages;
@@ -82,6 +92,19 @@ class ModelBuilder {
   a_reference_type* _arraySuperclass = nullptr;
   void (*_unitSink)(void*, a_compilation_unit*) = nullptr;
   void* _unitSinkContext = nullptr;
+};
+
+// While it lives, ModelBuilder::arena() gives the calling thread this arena,
+// so that threads building parts of the model at once allocate apart.
+class ThreadArena {
+ public:
+  explicit ThreadArena(Arena& arena) : _previous(ModelBuilder::threadArena()) { ModelBuilder::threadArena() = &arena; }
+  ~ThreadArena() { ModelBuilder::threadArena() = _previous; }
+  ThreadArena(const ThreadArena&) = delete;
+  ThreadArena& operator=(const ThreadArena&) = delete;
+
+ private:
+  Arena* _previous;
 };
 
 }  // namespace frontend

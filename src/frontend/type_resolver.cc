@@ -47,8 +47,13 @@ a_reference_type* TypeResolver::findBinary(std::string_view binaryName) {
   indexNewTypes();
   auto it = _byBinaryName.find(binaryName);
   if (it != _byBinaryName.end()) return it->second;
+  // What the loader said is kept here too (it keeps it as well, absent names
+  // included), so that a name asked again is not asked of the loader, which
+  // other threads may be using.
+  if (auto known = _loaded.find(binaryName); known != _loaded.end()) return known->second;
   a_reference_type* loaded = _loader != nullptr ? _loader->load(binaryName) : nullptr;
   indexNewTypes();
+  _loaded.emplace(std::string(binaryName), loaded);
   return loaded;
 }
 

@@ -14,10 +14,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "frontend/name_table.h"
 #include "frontend/declaration_binder.h"
 #include "frontend/model_builder.h"
 #include "frontend/name_cache.h"
+#include "frontend/name_table.h"
 
 namespace frontend {
 
@@ -51,6 +51,9 @@ class TypeResolver {
 
   // Resolves every pending reference not resolved yet, in the order they were bound.
   void resolveAll();
+  // For a resolver made after another one resolved every pending reference:
+  // it only looks names up, and resolves nothing again.
+  void takeAsResolved() { _resolved = _classReferencesIndexed = _results.pendingTypes.size(); }
 
   // A simple type name in a scope: local classes, type variables and member
   // types of the enclosing declarations innermost first, then the unit's
@@ -121,6 +124,7 @@ class TypeResolver {
   std::size_t _classReferencesIndexed = 0;
   std::unordered_map<const a_class_reference*, std::size_t> _pendingOfClassReference;
   NameMap<a_reference_type*> _byBinaryName;
+  NameMap<a_reference_type*> _loaded;  // the loader's answers (null: absent)
 };
 
 }  // namespace frontend

@@ -53,4 +53,22 @@ void runParallel(std::size_t count, unsigned threads, const std::function<void(s
   for (pthread_t thread : started) pthread_join(thread, nullptr);
 }
 
+void runOnLargeStacks(unsigned threads, const std::function<void(unsigned)>& work) {
+  std::vector<std::function<void()>> calls;
+  calls.reserve(threads);
+  for (unsigned k = 0; k < threads; ++k) calls.emplace_back([&work, k] { work(k); });
+  std::vector<pthread_t> started;
+  std::vector<unsigned> notStarted;
+  for (unsigned k = 0; k < threads; ++k) {
+    pthread_t thread;
+    if (start(&thread, kLargeStackBytes, &calls[k], "tavlin-attrib")) {
+      started.push_back(thread);
+    } else {
+      notStarted.push_back(k);
+    }
+  }
+  for (pthread_t thread : started) pthread_join(thread, nullptr);
+  for (unsigned k : notStarted) runWithLargeStack(calls[k]);
+}
+
 }  // namespace frontend

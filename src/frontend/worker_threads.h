@@ -21,4 +21,9 @@ void runWithLargeStack(const std::function<void()>& f);
 // all calls have returned. work must be safe to call concurrently.
 void runParallel(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work);
 
+// Calls work(k) for every k below threads, each on a new thread with
+// kLargeStackBytes of stack, and returns when all calls have returned. A
+// call whose thread cannot be made runs afterwards on a large stack too.
+void runOnLargeStacks(unsigned threads, const std::function<void(unsigned)>& work);
+
 }  // namespace frontend

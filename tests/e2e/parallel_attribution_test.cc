@@ -1,0 +1,135 @@
+// Attribution on several threads gives what attribution on one thread gives.
+// The same sources are analysed twice by the real binary: with only the JDK
+// on the class path, where the bodies are attributed on several threads, and
+// with an empty directory added to it, where they are attributed on one. The
+// status, the standard error (every diagnostic, in order, up to the error
+// limit) and the metrics files must be the same byte for byte.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "common/run_process.h"
+#include "common/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFiles = 48;
+
+// Class number i of the fixture: generic collections, calls into the next
+// class and into the JDK, a lambda, an anonymous class; every errorEvery-th
+// class also has errors in its bodies (types and methods found nowhere).
+std::string source(int i, int errorEvery) {
+  const std::string name = "C" + std::to_string(i);
+  const std::string next = "C" + std::to_string((i + 1) % kFiles);
+  std::string s = "package p;\n\nimport java.util.*;\nimport java.util.function.Function;\n\n";
+  s += "public class " + name + " {\n";
+  s += "  private final List<String> names = new ArrayList<>();\n";
+  s += "  private final Map<String, Integer> counts = new HashMap<>();\n";
+  s += "  static int twice(int x) { return 2 * x; }\n";
+  s += "  int f(int x) { return x > 0 ? " + next + ".twice(x - 1) + names.size() : counts.getOrDefault(\"k\", 0); }\n";
+  s += "  String g(List<? extends CharSequence> items) {\n";
+  s += "    Function<CharSequence, String> text = c -> c.toString().trim();\n";
+  s += "    StringBuilder out = new StringBuilder();\n";
+  s += "    for (CharSequence c : items) out.append(text.apply(c)).append(',');\n";
+  s += "    Comparator<String> order = new Comparator<String>() {\n";
+  s += "      public int compare(String a, String b) { return a.length() - b.length(); }\n";
+  s += "    };\n";
+  s += "    names.sort(order);\n";
+  s += "    return out.toString();\n";
+  s += "  }\n";
+  if (errorEvery > 0 && i % errorEvery == 0) {
+    const std::string n = std::to_string(i);
+    s += "  void broken() {\n";
+    s += "    MissingA" + n + " a = null;\n";
+    s += "    MissingB" + n + " b = new MissingB" + n + "();\n";
+    s += "    nothing" + n + "(a, b);\n";
+    s += "    names.noSuchMethod" + n + "();\n";
+    s += "  }\n";
+  }
+  s += "}\n";
+  return s;
+}
+
+struct Case {
+  const char* name;
+  int errorEvery;  // 0: no errors
+  int status;      // the status both runs end with
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class ParallelAttribution : public testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+    env_ = testing_process::currentEnvironment();
+    env_["NUVODIR"] = TAVLIN_BUILD_DIR;
+    env_["LC_ALL"] = "C.UTF-8";
+    env_.erase("EDG_CLASSPATH");
+    for (int i = 0; i < kFiles; ++i) {
+      const std::string file = "p/C" + std::to_string(i) + ".java";
+      dir_.write(file, source(i, GetParam().errorEvery));
+      files_.push_back(file);
+    }
+    dir_.mkdir("empty");
+  }
+
+  // A run writing its metrics files into out; more options after the files.
+  testing_process::Result run(const std::string& out, const std::vector<std::string>& options) {
+    dir_.mkdir(out);
+    std::vector<std::string> argv{"tavlin"};
+    argv.insert(argv.end(), files_.begin(), files_.end());
+    argv.insert(argv.end(), {"-metric", "-odir", out});
+    argv.insert(argv.end(), options.begin(), options.end());
+    return testing_process::run(TAVLIN_BINARY, argv, env_, dir_.path());
+  }
+
+  // The files of a directory by name, with their contents.
+  std::map<std::string, std::string> contents(const std::string& directory) const {
+    std::map<std::string, std::string> out;
+    for (const auto& entry : fs::directory_iterator(dir_ / directory)) {
+      out[entry.path().filename().string()] = testing_fs::TempDir::readFile(entry.path().string());
+    }
+    return out;
+  }
+
+  testing_fs::TempDir dir_;
+  std::map<std::string, std::string> env_;
+  std::vector<std::string> files_;
+};
+
+TEST_P(ParallelAttribution, ReportsAndMeasuresWhatOneThreadDoes) {
+  const auto parallel = run("parallel", {});
+  const auto single = run("single", {"-classpath", "empty"});
+  EXPECT_EQ(parallel.status, GetParam().status) << parallel.err;
+  EXPECT_EQ(single.status, GetParam().status) << single.err;
+  EXPECT_EQ(parallel.out, single.out);
+  EXPECT_EQ(parallel.err, single.err);
+  const auto measuredInParallel = contents("parallel");
+  EXPECT_EQ(measuredInParallel, contents("single"));
+  if (GetParam().status == 0) {
+    EXPECT_EQ(measuredInParallel.size(), static_cast<std::size_t>(kFiles));
+  }
+  if (GetParam().errorEvery > 0) {
+    EXPECT_NE(parallel.err.find("error #"), std::string::npos) << "the fixture has no errors";
+  }
+}
+
+const Case kCases[] = {
+    {"NoErrors", 0, 0},
+    {"ErrorsInSomeBodies", 5, 0},
+    // Two errors that count toward the limit in every class: the limit of
+    // 100 ends the compilation in the middle of the classes.
+    {"ErrorLimitReachedInBodies", 1, 4},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, ParallelAttribution, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
