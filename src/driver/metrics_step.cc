@@ -41,7 +41,7 @@ MetricsPass::MetricsPass(const Settings& settings) {
     work.push_back(measured.get());
     _measured[static_cast<std::size_t>(i)] = std::move(measured);
   }
-  const unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  const unsigned threads = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
   frontend::runParallel(work.size(), threads, [&work](std::size_t k) {
     Measured& m = *work[k];
     setScanFailureReporting(false);  // reported in order, by write
@@ -52,7 +52,9 @@ MetricsPass::MetricsPass(const Settings& settings) {
       if (type != nullptr) m.walker->computeMethodAndClassMetrics(type);
     }
   });
-  writeAhead(work, threads);
+  // Files made at once in one directory wait for each other in the system:
+  // fewer threads write them.
+  writeAhead(work, std::min(threads, 8u));
 }
 
 // The files are written on the worker threads too, and write only reports.
