@@ -107,7 +107,11 @@ class DeclarationBinder {
   a_type_reference* namedReference(std::string_view binaryName, std::u16string_view written);
 
   std::u16string_view text(ast::Name name) const { return name.in(_file.text()); }
-  unsigned int sequenceOf(std::uint32_t offset) const { return _firstSequence + _file.lineOf(offset); }
+  // Declarations come in text order: the line of the last one is tried first.
+  unsigned int sequenceOf(std::uint32_t offset) const {
+    _lineHint = _file.lineOf(offset, _lineHint);
+    return _firstSequence + _lineHint;
+  }
   a_source_locator locatorOf(ast::Name name) const;
   void setName(a_declaration* d, ast::Name name);
 
@@ -116,6 +120,7 @@ class DeclarationBinder {
   const SourceFile& _file;
   std::uint32_t _firstSequence;
   a_compilation_unit* _unit;
+  mutable std::uint32_t _lineHint = 1;
   const LocalTypeIndex* _localTypes;
   a_package* _package = nullptr;
   std::u16string _implicitClassName;

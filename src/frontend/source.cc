@@ -262,6 +262,9 @@ void SourceFile::setText(std::u16string decoded, std::vector<std::uint32_t> line
     _text = std::move(decoded);
     _lineStarts = std::move(lineStarts);
   }
+  _plainColumns = _escapes.empty() && std::none_of(_text.begin(), _text.end(), [](char16_t c) {
+    return c >= 0xD800 && c <= 0xDFFF;
+  });
 #if defined(__SANITIZE_ADDRESS__)
   // Exact capacity, so a read past the terminating NUL is caught by the
   // address sanitizer instead of landing in spare capacity. Other builds
@@ -336,7 +339,19 @@ std::uint32_t SourceFile::originalOffset(std::uint32_t offset) const {
   return after == _escapes.begin() ? offset : offset + std::prev(after)->deltaAfter;
 }
 
+std::uint32_t SourceFile::lineOf(std::uint32_t offset, std::uint32_t hint) const {
+  for (std::uint32_t line = hint; line >= 1 && line <= _lineStarts.size() && line < hint + 4; ++line) {
+    if (offset < _lineStarts[line - 1]) break;
+    if (line == _lineStarts.size() || offset < _lineStarts[line]) return line;
+  }
+  return lineOf(offset);
+}
+
 std::uint32_t SourceFile::columnOf(std::uint32_t offset) const {
+  if (_plainColumns) {
+    const std::uint32_t at = std::min<std::uint32_t>(offset, static_cast<std::uint32_t>(_text.size()));
+    return 1 + at - _lineStarts[lineOf(at) - 1];
+  }
   const std::uint32_t start = originalOffset(_lineStarts[lineOf(offset) - 1]);
   const std::uint32_t at = originalOffset(offset);
   return 1 + codePointsIn(originalText().substr(start, at - start));

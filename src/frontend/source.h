@@ -60,6 +60,9 @@ class SourceFile {
   // The line (from 1) that holds the translated offset; offsets past the end
   // count as the last line.
   std::uint32_t lineOf(std::uint32_t offset) const;
+  // The same, first trying line hint and the few lines after it, for
+  // callers that go through the text in order.
+  std::uint32_t lineOf(std::uint32_t offset, std::uint32_t hint) const;
   // The column (from 1) of the translated offset in its original line,
   // counted in characters as written: an escape counts its six or more
   // characters, a surrogate pair counts one.
@@ -89,6 +92,9 @@ class SourceFile {
   std::vector<std::uint32_t> _lineStarts{0};
   std::vector<std::uint32_t> _malformedEscapes;
   bool _invalidUtf8 = false;
+  // No escape was translated and no character needs two code units: a
+  // column is then the distance from the line's start.
+  bool _plainColumns = false;
 };
 
 // The first and last sequence numbers given to the lines of one file: line n

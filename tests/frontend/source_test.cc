@@ -136,7 +136,18 @@ TEST(SourcePositions, LinesAndColumnsAcrossTerminators) {
   for (const PositionCase& c : cases) {
     EXPECT_EQ(file.lineOf(c.offset), c.line) << "offset " << c.offset;
     EXPECT_EQ(file.columnOf(std::min<std::uint32_t>(c.offset, 11)), c.column) << "offset " << c.offset;
+    // A hint, right or wrong, changes nothing.
+    for (std::uint32_t hint = 0; hint <= 6; ++hint) {
+      EXPECT_EQ(file.lineOf(c.offset, hint), c.line) << "offset " << c.offset << ", hint " << hint;
+    }
   }
+}
+
+TEST(SourcePositions, ACharacterOfTwoCodeUnitsIsOneColumnWithoutEscapes) {
+  const SourceFile file = SourceFile::fromBytes("T.java", "a\n\xF0\x9F\x98\x80x\xF0\x9F\x98\x80y");
+  ASSERT_EQ(file.text(), u"a\n\U0001F600x\U0001F600y");
+  EXPECT_EQ(file.columnOf(4), 2u);  // x
+  EXPECT_EQ(file.columnOf(7), 4u);  // y
 }
 
 TEST(SourcePositions, ColumnsCountOriginalCharacters) {
