@@ -319,7 +319,16 @@ TypeVariable* TypeSystem::typeParameter(a_declaration* owner, std::u16string_vie
       params = &methodGenerics(method).parameters;
     }
   } else if (owner->kind == dk_class || owner->kind == dk_interface) {
-    params = &classGenerics(static_cast<a_reference_type*>(owner)).parameters;
+    auto* type = static_cast<a_reference_type*>(owner);
+    if (const ClassGenerics* known = _classes.find(type)) {
+      params = &known->parameters;
+    } else {
+      // Likewise a source class without type parameters.
+      indexSyntax();
+      const SyntaxOf* syntax = _syntax.find(type);
+      if (syntax != nullptr && syntax->type != nullptr && syntax->type->typeParameters.empty()) return nullptr;
+      params = &classGenerics(type).parameters;
+    }
   }
   if (params == nullptr) return nullptr;
   for (TypeVariable* v : *params) {
