@@ -576,17 +576,7 @@ unsigned int Attributor::sequenceOf(const Env& env, std::uint32_t offset) const 
   }
   const std::vector<std::uint32_t>& starts = env.file->lineStarts();
   if (c.line != 0 && offset >= c.start && offset < c.end) return c.first + c.line;
-  std::uint32_t line = 0;
-  if (c.line != 0 && offset >= c.end) {
-    // A few lines further on: walked to rather than searched for.
-    for (std::uint32_t next = c.line + 1; next <= starts.size() && next <= c.line + 8; ++next) {
-      if (next == starts.size() || offset < starts[next]) {
-        line = next;
-        break;
-      }
-    }
-  }
-  if (line == 0) line = env.file->lineOf(offset);
+  const std::uint32_t line = env.file->lineOf(offset, c.line + 1);
   c.line = line;
   c.start = starts[line - 1];
   c.end = line < starts.size() ? starts[line] : UINT32_MAX;

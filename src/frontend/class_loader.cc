@@ -2,7 +2,6 @@
 #include "frontend/class_loader.h"
 
 #include <atomic>
-
 #include <vector>
 
 #include "frontend/access_flags.h"

@@ -120,37 +120,37 @@ bool Compilation::run() {
     prepared[i] = PreparedSource();  // the tokens and diagnostics are done with
   }
   const BlockSupply memory;  // the model grows fast from here on
-  _analysis = std::make_unique<Analysis>(_builder, _bound, _loader.get(), _arena);
-  TypeResolver& resolver = _analysis->resolver;
-  TypeSystem& types = _analysis->types;
-  resolver.setTypeSystem(&types);
-  resolver.setReporter(resolutionReporter());
-  resolver.enableCaches();
-  resolver.resolveAll();
-  _builder.setArraySuperclass(resolver.findBinary("java/lang/Object"));
+  _analysis = newAnalysis(_arena);
+  _analysis->resolver.resolveAll();
+  _builder.setArraySuperclass(_analysis->resolver.findBinary("java/lang/Object"));
   if (_terminated) return false;
-  Attributor& attributor = _analysis->attributor.emplace(_builder, _bound, resolver, types, attributionReporter());
-  attribute(attributor);
+  attribute(*_analysis->attributor);
   return !_terminated;
 }
 
-TypeResolver::Reporter Compilation::resolutionReporter() {
-  return [this](const SourceFile& file, std::uint32_t offset, MessageId id, std::vector<FillIn> fillIns) {
-    report(kError, id, &file, offset, std::move(fillIns));
-  };
-}
-
-// Misses inside bodies are discretionary errors: counted, but they do not
-// end the compilation at the error limit.
-Attributor::Reporter Compilation::attributionReporter() {
-  return [this](const SourceFile& file, std::uint32_t offset, MessageId id, std::vector<FillIn> fillIns) {
-    const bool certain = id == MessageId::ImportNotFound || id == MessageId::TypeNotFound ||
-                         id == MessageId::DuplicateDeclaration || id == MessageId::AmbiguousType ||
-                         id == MessageId::CyclicInheritance || id == MessageId::ExpectedClass ||
-                         id == MessageId::ExpectedInterface || id == MessageId::VarArray;
-    const Severity severity = certain ? kError : kDiscretionaryError;
-    return report(severity, id, &file, offset, std::move(fillIns));
-  };
+// A resolver, type system and attributor over the model, with caches of
+// their own, allocating in arena, and reporting to this compilation.
+std::unique_ptr<Compilation::Analysis> Compilation::newAnalysis(Arena& arena) {
+  auto analysis = std::make_unique<Analysis>(_builder, _bound, _loader.get(), arena);
+  analysis->resolver.setTypeSystem(&analysis->types);
+  analysis->resolver.setReporter(
+      [this](const SourceFile& file, std::uint32_t offset, MessageId id, std::vector<FillIn> fillIns) {
+        report(kError, id, &file, offset, std::move(fillIns));
+      });
+  analysis->resolver.enableCaches();
+  // Misses inside bodies are discretionary errors: counted, but they do not
+  // end the compilation at the error limit.
+  analysis->attributor.emplace(
+      _builder, _bound, analysis->resolver, analysis->types,
+      [this](const SourceFile& file, std::uint32_t offset, MessageId id, std::vector<FillIn> fillIns) {
+        const bool certain = id == MessageId::ImportNotFound || id == MessageId::TypeNotFound ||
+                             id == MessageId::DuplicateDeclaration || id == MessageId::AmbiguousType ||
+                             id == MessageId::CyclicInheritance || id == MessageId::ExpectedClass ||
+                             id == MessageId::ExpectedInterface || id == MessageId::VarArray;
+        const Severity severity = certain ? kError : kDiscretionaryError;
+        return report(severity, id, &file, offset, std::move(fillIns));
+      });
+  return analysis;
 }
 
 // Attribution runs on several threads when the class path holds only the
@@ -199,14 +199,9 @@ void Compilation::attributeInParallel(const std::vector<std::size_t>& types, uns
   std::atomic<std::size_t> next{0};
   runOnLargeStacks(threads, [&](unsigned worker) {
     const ThreadArena inOwnArena(*_workerArenas[worker]);
-    TypeResolver resolver(_builder, _bound, _loader.get());
-    TypeFactory factory(*_workerArenas[worker]);
-    TypeSystem typeSystem(factory, _builder, _bound, resolver, _loader.get());
-    resolver.setTypeSystem(&typeSystem);
-    resolver.setReporter(resolutionReporter());
-    resolver.enableCaches();
-    resolver.takeAsResolved();
-    Attributor attributor(_builder, _bound, resolver, typeSystem, attributionReporter());
+    const std::unique_ptr<Analysis> analysis = newAnalysis(*_workerArenas[worker]);
+    analysis->resolver.takeAsResolved();
+    Attributor& attributor = *analysis->attributor;
     attributor.prepare();
     for (std::size_t k = next++; k < types.size(); k = next++) {
       const HoldDiagnostics holding(held[k]);

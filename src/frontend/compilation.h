@@ -12,14 +12,12 @@
 #include <vector>
 
 #include "frontend/arena.h"
-#include "frontend/attributor.h"
 #include "frontend/declaration_binder.h"
 #include "frontend/diagnostic.h"
 #include "frontend/model.h"
 #include "frontend/model_builder.h"
 #include "frontend/name_table.h"
 #include "frontend/source.h"
-#include "frontend/type_resolver.h"
 
 namespace frontend {
 
@@ -28,6 +26,8 @@ struct Options {
   bool noWarnings = false;
   bool useClassFiles = false;
 };
+
+class Attributor;
 
 // A diagnostic kept to be reported later, in order.
 struct HeldDiagnostic {
@@ -93,8 +93,7 @@ class Compilation {
    private:
     std::vector<HeldDiagnostic>* _previous;
   };
-  TypeResolver::Reporter resolutionReporter();
-  Attributor::Reporter attributionReporter();
+  std::unique_ptr<Analysis> newAnalysis(Arena& arena);
   unsigned attributionThreads() const;
   void attribute(Attributor& main);
   void attributeInParallel(const std::vector<std::size_t>& types, unsigned threads);

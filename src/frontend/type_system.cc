@@ -303,32 +303,29 @@ const JType* TypeSystem::variableType(a_variable* variable) {
   return t;
 }
 
+// A source method or class without type parameters declares none: its
+// generic description is not needed to tell, and is made when it is needed.
+bool TypeSystem::writtenWithoutTypeParameters(const a_declaration* owner) {
+  indexSyntax();
+  const SyntaxOf* syntax = _syntax.find(owner);
+  if (syntax == nullptr) return false;
+  if (syntax->method != nullptr) return syntax->method->typeParameters.empty();
+  return syntax->type != nullptr && syntax->type->typeParameters.empty();
+}
+
 TypeVariable* TypeSystem::typeParameter(a_declaration* owner, std::u16string_view name) {
   if (owner == nullptr) return nullptr;
   const std::vector<TypeVariable*>* params = nullptr;
   if (owner->kind == dk_method) {
     auto* method = static_cast<a_method*>(owner);
-    if (const MethodGenerics* known = _methods.find(method)) {
-      params = &known->parameters;
-    } else {
-      // A source method without type parameters declares none: its generic
-      // description is not needed to tell, and is made when it is.
-      indexSyntax();
-      const SyntaxOf* syntax = _syntax.find(method);
-      if (syntax != nullptr && syntax->method != nullptr && syntax->method->typeParameters.empty()) return nullptr;
-      params = &methodGenerics(method).parameters;
-    }
+    const MethodGenerics* known = _methods.find(method);
+    if (known == nullptr && writtenWithoutTypeParameters(owner)) return nullptr;
+    params = known != nullptr ? &known->parameters : &methodGenerics(method).parameters;
   } else if (owner->kind == dk_class || owner->kind == dk_interface) {
     auto* type = static_cast<a_reference_type*>(owner);
-    if (const ClassGenerics* known = _classes.find(type)) {
-      params = &known->parameters;
-    } else {
-      // Likewise a source class without type parameters.
-      indexSyntax();
-      const SyntaxOf* syntax = _syntax.find(type);
-      if (syntax != nullptr && syntax->type != nullptr && syntax->type->typeParameters.empty()) return nullptr;
-      params = &classGenerics(type).parameters;
-    }
+    const ClassGenerics* known = _classes.find(type);
+    if (known == nullptr && writtenWithoutTypeParameters(owner)) return nullptr;
+    params = known != nullptr ? &known->parameters : &classGenerics(type).parameters;
   }
   if (params == nullptr) return nullptr;
   for (TypeVariable* v : *params) {

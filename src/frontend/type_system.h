@@ -133,6 +133,7 @@ class TypeSystem {
   };
 
   void indexSyntax();
+  bool writtenWithoutTypeParameters(const a_declaration* owner);
   void makeSourceClassGenerics(a_reference_type* type, const ast::TypeDecl& decl, const SourceFile& file,
                                ClassGenerics& out);
   void makeSourceSupertypes(a_reference_type* type, const ast::TypeDecl& decl, const TypeContext& context,
