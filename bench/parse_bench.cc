@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <string>
 
-#include "frontend/arena.h"
-#include "frontend/lexer.h"
-#include "frontend/parser.h"
-#include "frontend/source.h"
+#include "frontend/base/arena.h"
+#include "frontend/syntax/lexer.h"
+#include "frontend/syntax/parser.h"
+#include "frontend/syntax/source.h"
 #include "zip_sources.h"
 
 namespace {

@@ -9,11 +9,11 @@ import sys
 import xml.etree.ElementTree as ET
 from xml.sax.saxutils import escape
 
-def table_texts(frontend_dir):
+def table_texts(table_dir):
     texts = []
     for name, pattern in (("messages.def", r'^MESSAGE\(\s*\d+\s*,\s*\w+\s*,\s*"((?:[^"\\]|\\.)*)"\)'),
                           ("lex_diagnostic_kinds.def", r'^LEX_DIAGNOSTIC\(\s*\w+\s*,\s*"((?:[^"\\]|\\.)*)"\)')):
-        with open(f"{frontend_dir}/{name}", encoding="utf-8") as f:
+        with open(f"{table_dir}/{name}", encoding="utf-8") as f:
             for line in f:
                 m = re.match(pattern, line.strip())
                 if m:
@@ -66,12 +66,12 @@ def other_contexts(path):
     return out
 
 def main():
-    frontend_dir, ts_path, language = sys.argv[1:4]
+    table_dir, ts_path, language = sys.argv[1:4]
     more = sys.argv[4] if len(sys.argv) > 4 else None
     old = existing_translations(ts_path)
     out = ['<?xml version="1.0" encoding="utf-8"?>', "<!DOCTYPE TS>", f'<TS version="2.1" language="{language}">',
            "<context>", "    <name>EDGJFE</name>"]
-    for text in table_texts(frontend_dir):
+    for text in table_texts(table_dir):
         translation, kind = old.get(text, ("", "unfinished"))
         attr = f' type="{kind}"' if kind else ""
         out += ["    <message>", f"        <source>{escape(text)}</source>",

@@ -33,5 +33,5 @@ for lang in "${languages[@]}"; do
   if [ -f "$catalogues/edgjfe_$lang.ts" ]; then cp "$catalogues/edgjfe_$lang.ts" "$layout"; fi
   "$lupdate" -silent -no-obsolete -locations none -target-language "$lang" \
     "${layout_sources[@]}" -ts "$layout"
-  python3 scripts/frontend_catalogue.py src/frontend "$catalogues/edgjfe_$lang.ts" "$lang" "$layout"
+  python3 scripts/frontend_catalogue.py src/frontend/base "$catalogues/edgjfe_$lang.ts" "$lang" "$layout"
 done

@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "frontend/diagnostic.h"
+#include "frontend/base/diagnostic.h"
 
 // The translated text of message n of the front end's table.
 QString get_message_text(int n);

@@ -10,7 +10,7 @@
 
 #include "driver/class_arg.h"
 #include "driver/exit_status.h"
-#include "frontend/worker_threads.h"
+#include "frontend/base/worker_threads.h"
 #include "metrics/metric_computation.h"
 #include "metrics/source_scanner.h"
 

@@ -9,15 +9,15 @@
 #include <string_view>
 #include <thread>
 
-#include "frontend/attributor.h"
-#include "frontend/class_loader.h"
-#include "frontend/classpath.h"
-#include "frontend/java_type.h"
-#include "frontend/lexer.h"
-#include "frontend/parser.h"
-#include "frontend/type_resolver.h"
-#include "frontend/type_system.h"
-#include "frontend/worker_threads.h"
+#include "frontend/base/worker_threads.h"
+#include "frontend/classpath/class_loader.h"
+#include "frontend/classpath/classpath.h"
+#include "frontend/sema/attributor.h"
+#include "frontend/sema/java_type.h"
+#include "frontend/sema/type_resolver.h"
+#include "frontend/sema/type_system.h"
+#include "frontend/syntax/lexer.h"
+#include "frontend/syntax/parser.h"
 
 namespace frontend {
 

@@ -11,13 +11,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "frontend/arena.h"
-#include "frontend/declaration_binder.h"
-#include "frontend/diagnostic.h"
-#include "frontend/model.h"
-#include "frontend/model_builder.h"
-#include "frontend/name_table.h"
-#include "frontend/source.h"
+#include "frontend/base/arena.h"
+#include "frontend/base/diagnostic.h"
+#include "frontend/base/name_table.h"
+#include "frontend/model/model.h"
+#include "frontend/model/model_builder.h"
+#include "frontend/sema/declaration_binder.h"
+#include "frontend/syntax/source.h"
 
 namespace frontend {
 

@@ -1,10 +1,14 @@
+// The front end's root (src/frontend): takes in the command line; runs the
+// stages in order (syntax, binding, resolution, attribution, with the class
+// path beside them) and gives the program model.
+//
 // The front end's interface to the program: initialise it, give it the
 // command line (options and source files), run it once, then read the
 // program model it leaves behind through compilation_units and
 // line_number_xref.
 #pragma once
 
-#include "frontend/model.h"
+#include "frontend/model/model.h"
 
 // The first compilation unit; units are chained in creation order.
 extern a_compilation_unit* compilation_units;

@@ -19,7 +19,7 @@
 
 #include <memory>
 
-#include "frontend/model.h"
+#include "frontend/model/model.h"
 #include "metrics/metric_file.h"
 #include "support/rlist.h"
 #include "support/rstring.h"

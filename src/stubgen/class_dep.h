@@ -3,7 +3,7 @@
 // turns each record into a stub request.
 #pragma once
 
-#include "frontend/model.h"
+#include "frontend/model/model.h"
 #include "support/rstring.h"
 
 struct classDep {

@@ -23,7 +23,7 @@
 // under test. The walker writes no file.
 #pragma once
 
-#include "frontend/model.h"
+#include "frontend/model/model.h"
 #include "stubgen/class_dep.h"
 #include "support/rlist.h"
 #include "support/rstring.h"

@@ -5,7 +5,7 @@
 // and classes. It produces text only.
 #pragma once
 
-#include "frontend/model.h"
+#include "frontend/model/model.h"
 #include "support/rlist.h"
 #include "support/rstring.h"
 #include "walk/class_parse.h"

@@ -11,7 +11,7 @@
 #include <tuple>
 #include <utility>
 
-#include "frontend/model.h"
+#include "frontend/model/model.h"
 #include "support/rlist.h"
 #include "support/rstring.h"
 #include "testgen/code_gen.h"

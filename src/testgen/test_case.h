@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "frontend/front_end.h"
-#include "frontend/model.h"
+#include "frontend/model/model.h"
 #include "support/rlist.h"
 #include "support/rstring.h"
 #include "testgen/code_gen.h"

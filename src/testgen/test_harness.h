@@ -4,7 +4,7 @@
 // the suite in startApp.
 #pragma once
 
-#include "frontend/model.h"
+#include "frontend/model/model.h"
 #include "support/rstring.h"
 #include "testgen/code_gen.h"
 

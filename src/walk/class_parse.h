@@ -14,7 +14,7 @@
 // (rendering.cc). The traversal itself is in class_parse.cc.
 #pragma once
 
-#include "frontend/model.h"
+#include "frontend/model/model.h"
 #include "support/rstring.h"
 
 class ClassParse {

@@ -4,7 +4,7 @@
 // helpers render alike.
 #pragma once
 
-#include "frontend/model.h"
+#include "frontend/model/model.h"
 #include "support/rstring.h"
 
 namespace walk {

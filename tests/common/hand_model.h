@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
-#include "frontend/arena.h"
-#include "frontend/model.h"
+#include "frontend/base/arena.h"
+#include "frontend/model/model.h"
 
 namespace hand_model {
 

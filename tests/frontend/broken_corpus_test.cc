@@ -31,9 +31,9 @@
 #include <vector>
 
 #include "common/temp_dir.h"
-#include "frontend/diagnostic.h"
+#include "frontend/base/diagnostic.h"
 #include "frontend/front_end.h"
-#include "frontend/parser.h"
+#include "frontend/syntax/parser.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TAVLIN_TEST_ASAN 1

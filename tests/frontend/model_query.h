@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "frontend/front_end.h"
-#include "model_fixture.h"
+#include "frontend/model_fixture.h"
 
 namespace testing_model {
 

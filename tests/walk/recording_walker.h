@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "frontend/model.h"
+#include "frontend/model/model.h"
 #include "walk/class_parse.h"
 
 namespace walk_test {

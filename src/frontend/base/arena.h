@@ -1,0 +1,124 @@
+// The front end's base (src/frontend/base), below every stage: takes in
+// nothing of the other stages; gives them arenas, hash maps and name tables,
+// mapped files, character classes, worker threads, binary names and the
+// numbered diagnostics with their message table.
+//
+// A bump allocator for the syntax tree and the program model. Records are
+// plain data with trivial destructors; they are allocated in large blocks and
+// freed all at once when the arena goes away, never one by one.
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <span>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace frontend {
+
+class Arena {
+ public:
+  Arena() = default;
+  Arena(const Arena&) = delete;
+  Arena& operator=(const Arena&) = delete;
+  Arena(Arena&&) = default;
+  Arena& operator=(Arena&&) = default;
+
+  // Raw storage of size bytes aligned to align (a power of two).
+  void* allocate(std::size_t size, std::size_t align) {
+    std::size_t offset = (_used + align - 1) & ~(align - 1);
+    if (_current == nullptr || offset + size > _capacity) {
+      newBlock(size + align);
+      offset = (_used + align - 1) & ~(align - 1);
+    }
+    _used = offset + size;
+    _bytes += size;
+    return _current + offset;
+  }
+
+  // A T built from args; T must not need its destructor run.
+  template <class T, class... Args>
+  T* make(Args&&... args) {
+    static_assert(std::is_trivially_destructible_v<T>, "arena records are never destroyed");
+    return ::new (allocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
+  }
+
+  // An array of n value-initialised Ts.
+  template <class T>
+  T* makeArray(std::size_t n) {
+    static_assert(std::is_trivially_destructible_v<T>, "arena records are never destroyed");
+    if (n == 0) return nullptr;
+    T* items = static_cast<T*>(allocate(sizeof(T) * n, alignof(T)));
+    for (std::size_t i = 0; i < n; ++i) ::new (items + i) T();
+    return items;
+  }
+
+  // A copy of items that lives as long as the arena.
+  template <class T>
+  std::span<T> copy(std::span<const T> items) {
+    static_assert(std::is_trivially_copyable_v<T>, "copied arena arrays hold plain values");
+    if (items.empty()) return {};
+    T* out = static_cast<T*>(allocate(sizeof(T) * items.size(), alignof(T)));
+    std::memcpy(static_cast<void*>(out), items.data(), sizeof(T) * items.size());
+    return {out, items.size()};
+  }
+
+  // Bytes handed out so far (for measurements).
+  std::size_t bytesAllocated() const { return _bytes; }
+
+ private:
+  // The first block is small (many arenas stay small); later ones are
+  // large and aligned so that the system can back them with huge pages,
+  // which saves most of the page faults of a large model.
+  static constexpr std::size_t kFirstBlockSize = 256 * 1024;
+  static constexpr std::size_t kBlockSize = 2 * 1024 * 1024;
+
+  struct FreeBlock {
+    void operator()(std::byte* p) const { std::free(p); }
+  };
+
+  void newBlock(std::size_t atLeast) {
+    const std::size_t preferred = _blocks.empty() ? kFirstBlockSize : kBlockSize;
+    std::size_t size = atLeast > preferred ? atLeast : preferred;
+    size = (size + kFirstBlockSize - 1) / kFirstBlockSize * kFirstBlockSize;
+    void* block = size == kBlockSize ? takeReadyBlock() : nullptr;
+    if (block == nullptr) {
+      block = std::aligned_alloc(size >= kBlockSize ? kBlockSize : 64, size);
+      if (block == nullptr) throw std::bad_alloc();
+      if (size >= kBlockSize) adviseHugePages(block, size);
+    }
+    _blocks.emplace_back(static_cast<std::byte*>(block));
+    _current = _blocks.back().get();
+    _capacity = size;
+    _used = 0;
+  }
+
+  static void adviseHugePages(void* block, std::size_t size);
+  // A large block whose pages a background thread has already touched, or
+  // null when none is ready (see BlockSupply).
+  static void* takeReadyBlock();
+
+  std::vector<std::unique_ptr<std::byte, FreeBlock>> _blocks;
+  std::byte* _current = nullptr;
+  std::size_t _capacity = 0;
+  std::size_t _used = 0;
+  std::size_t _bytes = 0;
+};
+
+// While it runs, a background thread keeps a few large arena blocks
+// allocated and their pages touched, so that the thread building a large
+// model does not wait for the system to provide fresh memory. The blocks
+// left over are freed when it stops.
+class BlockSupply {
+ public:
+  BlockSupply();
+  ~BlockSupply();
+  BlockSupply(const BlockSupply&) = delete;
+  BlockSupply& operator=(const BlockSupply&) = delete;
+};
+
+}  // namespace frontend

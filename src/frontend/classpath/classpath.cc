@@ -1,0 +1,490 @@
+// ClassPath: building the entries from the environment, the JDK search, the
+// three kinds of entry (directory, archive, runtime image) and the lookups
+// with their negative cache.
+#include "frontend/classpath/classpath.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "frontend/base/binary_name.h"
+#include "frontend/classpath/jimage.h"
+#include "frontend/classpath/zip_archive.h"
+
+namespace frontend {
+namespace {
+
+constexpr std::uint64_t kMaxClassFileSize = 256u << 20;
+// How deep a directory is searched for a class when asking whether a package
+// exists.
+constexpr int kMaxPackageDepth = 32;
+
+std::optional<std::string> environmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+// The modification time of a regular file at path, or nullopt when there is
+// none.
+std::optional<std::int64_t> regularFileTime(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+}
+
+bool isDirectory(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool isRegularFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool endsWithIgnoringCase(std::string_view text, std::string_view suffix) {
+  if (text.size() < suffix.size()) return false;
+  return std::equal(suffix.begin(), suffix.end(), text.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                    [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b); });
+}
+
+// Reads a whole file of at most kMaxClassFileSize bytes.
+bool readWholeFile(const std::string& path, std::string& out, std::string& error) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    error = "cannot open " + path;
+    return false;
+  }
+  out.clear();
+  char buffer[65536];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    if (out.size() + got > kMaxClassFileSize) {
+      std::fclose(file);
+      error = path + " exceeds the class-file size limit";
+      return false;
+    }
+    out.append(buffer, got);
+  }
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) error = "cannot read " + path;
+  return !failed;
+}
+
+// Closes a directory stream when the scope ends.
+struct DirCloser {
+  void operator()(DIR* dir) const { ::closedir(dir); }
+};
+using DirHandle = std::unique_ptr<DIR, DirCloser>;
+
+// Calls visit(name, isDirectory) for each entry of dir except "." and "..";
+// stops early when visit returns false.
+template <typename Visit>
+void forEachDirectoryEntry(const std::string& dir, Visit visit) {
+  const DirHandle handle(::opendir(dir.c_str()));
+  if (!handle) return;
+  while (const dirent* item = ::readdir(handle.get())) {
+    const std::string_view name = item->d_name;
+    if (name == "." || name == "..") continue;
+    bool directory = item->d_type == DT_DIR;
+    if (item->d_type == DT_UNKNOWN || item->d_type == DT_LNK) directory = isDirectory(dir + "/" + std::string(name));
+    if (!visit(name, directory)) return;
+  }
+}
+
+// The stem of a class or source file name ("Foo" of "Foo.class"), or "".
+std::string_view classFileStem(std::string_view fileName) {
+  for (const std::string_view suffix : {std::string_view(".class"), std::string_view(".java")}) {
+    if (fileName.size() > suffix.size() && fileName.ends_with(suffix)) {
+      return fileName.substr(0, fileName.size() - suffix.size());
+    }
+  }
+  return {};
+}
+
+// Whether dir or a directory beneath it holds a class or source file.
+bool holdsClasses(const std::string& dir, int depth) {
+  bool found = false;
+  forEachDirectoryEntry(dir, [&](std::string_view name, bool directory) {
+    if (directory) {
+      found = depth < kMaxPackageDepth && isJavaIdentifier(name) && holdsClasses(dir + "/" + std::string(name), depth + 1);
+    } else {
+      found = isJavaIdentifier(classFileStem(name));
+    }
+    return !found;
+  });
+  return found;
+}
+
+}  // namespace
+
+// One element of the class path.
+class ClassPath::Entry {
+ public:
+  Entry(EntryKind kind, std::string path) : _kind(kind), _path(std::move(path)) {}
+  virtual ~Entry() = default;
+  Entry(const Entry&) = delete;
+  Entry& operator=(const Entry&) = delete;
+
+  EntryKind kind() const { return _kind; }
+  const std::string& path() const { return _path; }
+
+  // Looks up name (already checked safe). Returns false when the entry does
+  // not have it; else fills out (status Found, or Error with a reason).
+  virtual bool find(std::string_view name, ClassLookup& out) = 0;
+  // Whether the entry has a class in package or beneath it.
+  virtual bool packageExists(std::string_view package) = 0;
+  // Appends the simple names of the classes directly in package.
+  virtual void classesIn(std::string_view package, std::vector<std::string>& out) = 0;
+
+ protected:
+  static void foundClass(std::string_view name, ClassBytes bytes, ClassLookup& out) {
+    out.status = LookupStatus::Found;
+    out.kind = FoundKind::ClassFile;
+    out.relativePath = std::string(name) + ".class";
+    out.bytes = std::move(bytes);
+  }
+  static void failed(std::string_view name, std::string error, ClassLookup& out) {
+    out.status = LookupStatus::Error;
+    out.relativePath = std::string(name) + ".class";
+    out.error = std::move(error);
+  }
+
+ private:
+  EntryKind _kind;
+  std::string _path;
+};
+
+namespace {
+
+// A directory of class files and sources laid out by package.
+class DirectoryEntry final : public ClassPath::Entry {
+ public:
+  explicit DirectoryEntry(std::string path) : Entry(EntryKind::Directory, std::move(path)) {}
+
+  bool find(std::string_view name, ClassLookup& out) override {
+    const std::string stem = path() + "/" + std::string(name);
+    const std::optional<std::int64_t> classTime = regularFileTime(stem + ".class");
+    const std::optional<std::int64_t> sourceTime = regularFileTime(stem + ".java");
+    if (!classTime && !sourceTime) return false;
+    if (classTime) out.classCandidate = FileCandidate{stem + ".class", *classTime};
+    if (sourceTime) out.sourceCandidate = FileCandidate{stem + ".java", *sourceTime};
+    const bool source = !classTime || (sourceTime && newerWins(*out.classCandidate, *out.sourceCandidate) ==
+                                                         FoundKind::SourceFile);
+    if (source) {
+      out.status = LookupStatus::Found;
+      out.kind = FoundKind::SourceFile;
+      out.relativePath = std::string(name) + ".java";
+      out.sourcePath = out.sourceCandidate->path;
+      return true;
+    }
+    std::string bytes;
+    std::string error;
+    if (!readWholeFile(out.classCandidate->path, bytes, error)) {
+      failed(name, std::move(error), out);
+    } else {
+      foundClass(name, ClassBytes::owning(std::move(bytes)), out);
+    }
+    return true;
+  }
+
+  bool packageExists(std::string_view package) override {
+    const auto known = _packageExists.find(package);
+    if (known != _packageExists.end()) return known->second;
+    const bool exists = holdsClasses(path() + "/" + std::string(package), 0);
+    _packageExists.emplace(std::string(package), exists);
+    return exists;
+  }
+
+  void classesIn(std::string_view package, std::vector<std::string>& out) override {
+    auto listed = _packageClasses.find(package);
+    if (listed == _packageClasses.end()) listed = _packageClasses.emplace(std::string(package), scan(package)).first;
+    out.insert(out.end(), listed->second.begin(), listed->second.end());
+  }
+
+ private:
+  // The stems of the class and source files of one package directory, sorted
+  // and each once.
+  std::vector<std::string> scan(std::string_view package) const {
+    std::vector<std::string> names;
+    const std::string dir = package.empty() ? path() : path() + "/" + std::string(package);
+    forEachDirectoryEntry(dir, [&](std::string_view name, bool directory) {
+      const std::string_view stem = classFileStem(name);
+      if (!directory && isJavaIdentifier(stem)) names.emplace_back(stem);
+      return true;
+    });
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+  }
+
+  NameMap<bool> _packageExists;
+  NameMap<std::vector<std::string>> _packageClasses;
+};
+
+// A jar, zip, jmod or the JDK 8 rt.jar.
+class ArchiveEntry final : public ClassPath::Entry {
+ public:
+  ArchiveEntry(EntryKind kind, ZipArchive archive) : Entry(kind, archive.path()), _archive(std::move(archive)) {}
+
+  bool find(std::string_view name, ClassLookup& out) override {
+    if (!_archive.contains(name)) return false;
+    std::string bytes;
+    std::string error;
+    const ArchiveStatus status = _archive.readClass(name, bytes, error);
+    if (status == ArchiveStatus::Ok) {
+      foundClass(name, ClassBytes::owning(std::move(bytes)), out);
+    } else {
+      failed(name, path() + ": " + std::string(archiveStatusText(status)) + ": " + error, out);
+    }
+    return true;
+  }
+
+  bool packageExists(std::string_view package) override { return _archive.packageExists(package); }
+
+  void classesIn(std::string_view package, std::vector<std::string>& out) override {
+    if (const std::vector<std::string>* names = _archive.classesIn(package)) {
+      out.insert(out.end(), names->begin(), names->end());
+    }
+  }
+
+ private:
+  ZipArchive _archive;
+};
+
+// The JDK runtime image.
+class ImageEntry final : public ClassPath::Entry {
+ public:
+  ImageEntry(std::string path, JImage image) : Entry(EntryKind::RuntimeImage, std::move(path)), _image(std::move(image)) {}
+
+  bool find(std::string_view name, ClassLookup& out) override {
+    ClassBytes bytes;
+    std::string error;
+    const ImageStatus status = _image.readClass(name, bytes, error);
+    if (status == ImageStatus::NotFound) return false;
+    if (status == ImageStatus::Ok) {
+      foundClass(name, std::move(bytes), out);
+    } else {
+      failed(name, path() + ": " + std::string(imageStatusText(status)) + ": " + error, out);
+    }
+    return true;
+  }
+
+  bool packageExists(std::string_view package) override { return _image.packageExists(package); }
+
+  void classesIn(std::string_view package, std::vector<std::string>& out) override {
+    const std::vector<std::string> names = _image.classesIn(package);
+    out.insert(out.end(), names.begin(), names.end());
+  }
+
+ private:
+  JImage _image;
+};
+
+// The elements of a ':'-separated path; empty elements are dropped.
+std::vector<std::string> splitPath(std::string_view text) {
+  std::vector<std::string> elements;
+  while (!text.empty()) {
+    const std::size_t colon = text.find(':');
+    const std::string_view element = text.substr(0, colon);
+    if (!element.empty()) elements.emplace_back(element);
+    if (colon == std::string_view::npos) break;
+    text.remove_prefix(colon + 1);
+  }
+  return elements;
+}
+
+// The jars of dir for an element "dir/*", sorted by name.
+std::vector<std::string> jarsIn(const std::string& dir) {
+  std::vector<std::string> jars;
+  forEachDirectoryEntry(dir, [&](std::string_view name, bool directory) {
+    if (!directory && endsWithIgnoringCase(name, ".jar")) jars.push_back(dir + "/" + std::string(name));
+    return true;
+  });
+  std::sort(jars.begin(), jars.end());
+  return jars;
+}
+
+}  // namespace
+
+FoundKind newerWins(const FileCandidate& classFile, const FileCandidate& sourceFile) {
+  return sourceFile.mtimeNanoseconds > classFile.mtimeNanoseconds ? FoundKind::SourceFile : FoundKind::ClassFile;
+}
+
+ClassPathEnvironment ClassPathEnvironment::fromProcess() {
+  ClassPathEnvironment env;
+  env.classPath = environmentValue("EDG_CLASSPATH").value_or("");
+  env.javaHome = environmentValue("JAVA_HOME");
+  env.path = environmentValue("PATH").value_or("");
+  return env;
+}
+
+std::optional<std::string> findJdkHome(const ClassPathEnvironment& env) {
+  if (env.javaHome && !env.javaHome->empty()) return *env.javaHome;
+  // PATH keeps its empty elements: each stands for the current directory.
+  std::string_view path = env.path;
+  while (true) {
+    const std::size_t colon = path.find(':');
+    std::string dir(path.substr(0, colon));
+    if (dir.empty()) dir = ".";
+    const std::string javac = dir + "/javac";
+    if (isRegularFile(javac) && ::access(javac.c_str(), X_OK) == 0) {
+      char* resolved = ::realpath(javac.c_str(), nullptr);
+      if (resolved != nullptr) {
+        std::string real(resolved);
+        std::free(resolved);
+        const std::size_t binSlash = real.rfind('/');
+        const std::size_t homeSlash = binSlash == 0 || binSlash == std::string::npos ? std::string::npos
+                                                                                      : real.rfind('/', binSlash - 1);
+        if (homeSlash != std::string::npos) return real.substr(0, std::max<std::size_t>(homeSlash, 1));
+      }
+    }
+    if (colon == std::string_view::npos) break;
+    path.remove_prefix(colon + 1);
+  }
+  return std::nullopt;
+}
+
+ClassPath::ClassPath() = default;
+ClassPath::~ClassPath() = default;
+ClassPath::ClassPath(ClassPath&&) noexcept = default;
+ClassPath& ClassPath::operator=(ClassPath&&) noexcept = default;
+
+ClassPath ClassPath::open(const ClassPathEnvironment& env) {
+  ClassPath classPath;
+  for (const std::string& element : splitPath(env.classPath)) {
+    if (element.size() >= 2 && element.ends_with("/*")) {
+      for (const std::string& jar : jarsIn(element.substr(0, element.size() - 2))) classPath.addUserEntry(jar);
+    } else {
+      classPath.addUserEntry(element);
+    }
+  }
+  classPath.addSystemClasses(env);
+  return classPath;
+}
+
+void ClassPath::addUserEntry(const std::string& element) {
+  struct stat info {};
+  if (::stat(element.c_str(), &info) != 0) {
+    _issues.push_back({ClassPathIssue::Kind::Missing, element, "no such file or directory"});
+    return;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    std::string dir = element;
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    _entries.push_back(std::make_unique<DirectoryEntry>(std::move(dir)));
+    return;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    _issues.push_back({ClassPathIssue::Kind::Unsupported, element, "neither a directory nor an archive"});
+    return;
+  }
+  // Any other regular file is read as a zip, whatever its extension.
+  const bool jmod = endsWithIgnoringCase(element, ".jmod");
+  ZipArchive archive;
+  std::string error;
+  const ArchiveStatus status =
+      ZipArchive::open(element, jmod ? ZipArchive::Kind::Jmod : ZipArchive::Kind::Zip, archive, error);
+  if (status != ArchiveStatus::Ok) {
+    _issues.push_back({ClassPathIssue::Kind::Unreadable, element, error});
+    return;
+  }
+  _entries.push_back(std::make_unique<ArchiveEntry>(jmod ? EntryKind::Jmod : EntryKind::Archive, std::move(archive)));
+}
+
+void ClassPath::addSystemClasses(const ClassPathEnvironment& env) {
+  const std::optional<std::string> home = findJdkHome(env);
+  if (!home) {
+    _jdkStatus = JdkStatus::NotFound;
+    _jdkDetail = "JAVA_HOME is not set and no javac is on PATH";
+    return;
+  }
+  _jdkHome = *home;
+  const std::string modules = _jdkHome + "/lib/modules";
+  if (isRegularFile(modules)) {
+    JImage image;
+    const ImageStatus status = JImage::open(modules, image, _jdkDetail);
+    if (status != ImageStatus::Ok) {
+      _jdkStatus = JdkStatus::Unreadable;
+      _jdkDetail = modules + ": " + std::string(imageStatusText(status)) + ": " + _jdkDetail;
+      return;
+    }
+    _entries.push_back(std::make_unique<ImageEntry>(modules, std::move(image)));
+    _jdkStatus = JdkStatus::Found;
+    return;
+  }
+  // JDK 8 keeps rt.jar in jre/lib; a JRE 8 has it in lib.
+  for (const char* relative : {"/jre/lib/rt.jar", "/lib/rt.jar"}) {
+    const std::string jar = _jdkHome + relative;
+    if (!isRegularFile(jar)) continue;
+    ZipArchive archive;
+    const ArchiveStatus status = ZipArchive::open(jar, ZipArchive::Kind::Zip, archive, _jdkDetail);
+    if (status != ArchiveStatus::Ok) {
+      _jdkStatus = JdkStatus::Unreadable;
+      _jdkDetail = jar + ": " + std::string(archiveStatusText(status)) + ": " + _jdkDetail;
+      return;
+    }
+    _entries.push_back(std::make_unique<ArchiveEntry>(EntryKind::SystemJar, std::move(archive)));
+    _jdkStatus = JdkStatus::Found;
+    return;
+  }
+  _jdkStatus = JdkStatus::NotFound;
+  _jdkDetail = _jdkHome + " has neither lib/modules nor jre/lib/rt.jar";
+}
+
+std::size_t ClassPath::entryCount() const { return _entries.size(); }
+
+const std::string& ClassPath::entryPath(std::size_t i) const { return _entries.at(i)->path(); }
+
+EntryKind ClassPath::entryKind(std::size_t i) const { return _entries.at(i)->kind(); }
+
+ClassLookup ClassPath::find(std::string_view binaryName) {
+  ++_stats.lookups;
+  ClassLookup result;
+  if (!isSafeBinaryName(binaryName)) {
+    result.status = LookupStatus::InvalidName;
+    return result;
+  }
+  if (_absent.contains(binaryName)) {
+    ++_stats.negativeHits;
+    return result;
+  }
+  for (std::size_t i = 0; i < _entries.size(); ++i) {
+    ++_stats.entryProbes;
+    if (_entries[i]->find(binaryName, result)) {
+      result.entry = i;
+      return result;
+    }
+  }
+  _absent.emplace(binaryName);
+  return result;
+}
+
+bool ClassPath::packageExists(std::string_view package) {
+  if (!isSafeBinaryName(package)) return false;
+  return std::any_of(_entries.begin(), _entries.end(), [&](const auto& entry) { return entry->packageExists(package); });
+}
+
+std::vector<std::string> ClassPath::classesIn(std::string_view package) {
+  std::vector<std::string> names;
+  if (!isSafePackageName(package)) return names;
+  std::vector<std::string> found;
+  NameSet seen;
+  for (const auto& entry : _entries) {
+    found.clear();
+    entry->classesIn(package, found);
+    for (std::string& name : found) {
+      if (seen.insert(name).second) names.push_back(std::move(name));
+    }
+  }
+  return names;
+}
+
+}  // namespace frontend

@@ -1,0 +1,170 @@
+// The class path of the front end: where a type that is not among the source
+// files is looked for, by binary name ("java/util/List"), in order:
+//
+//   1. the entries of EDG_CLASSPATH (':'-separated): directories, .jar/.zip
+//      archives, .jmod files;
+//   2. the JDK's system classes: the runtime image <jdk>/lib/modules (JDK 9
+//      and later) or <jdk>/jre/lib/rt.jar (JDK 8), the JDK found through
+//      JAVA_HOME or else through javac on PATH with symlinks resolved.
+//
+// Lookups are hash probes: archives index their central directory once, the
+// runtime image has its own hash table, directories cost a stat per
+// candidate, and names known to be absent are remembered. A directory entry
+// offers both "<name>.class" and the on-demand source "<name>.java"; when both
+// exist the newer wins. Only names whose every component is a Java identifier
+// are looked up or taken from an entry.
+//
+// The library never prints: problems with entries and the JDK are returned as
+// values for the caller to report. A ClassPath is used from one thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontend/base/name_table.h"
+#include "frontend/classpath/class_bytes.h"
+
+namespace frontend {
+
+// What the class path is built from; fromProcess() reads the real
+// environment, tests fill it in.
+struct ClassPathEnvironment {
+  std::string classPath;                // EDG_CLASSPATH
+  std::optional<std::string> javaHome;  // JAVA_HOME, when set
+  std::string path;                     // PATH
+
+  // The values of EDG_CLASSPATH, JAVA_HOME and PATH of this process.
+  static ClassPathEnvironment fromProcess();
+};
+
+enum class EntryKind : std::uint8_t {
+  Directory,
+  Archive,       // .jar or .zip
+  Jmod,
+  RuntimeImage,  // <jdk>/lib/modules
+  SystemJar,     // <jdk>/jre/lib/rt.jar
+};
+
+// A class-path element that could not be used; the caller decides whether to
+// report it (a missing directory is commonly ignored).
+struct ClassPathIssue {
+  enum class Kind : std::uint8_t {
+    Missing,      // no such file or directory
+    Unsupported,  // neither a directory nor a .jar, .zip or .jmod file
+    Unreadable,   // exists but cannot be opened as what it is
+  };
+  Kind kind;
+  std::string path;
+  std::string detail;
+};
+
+enum class JdkStatus : std::uint8_t {
+  Found,
+  NotFound,    // no JAVA_HOME and no javac on PATH, or neither holds system classes
+  Unreadable,  // the system classes exist but cannot be opened (detail in jdkDetail())
+};
+
+enum class LookupStatus : std::uint8_t {
+  Found,
+  NotFound,
+  InvalidName,  // some component of the name is not a Java identifier
+  Error,        // an entry holds the class but it cannot be read
+};
+
+enum class FoundKind : std::uint8_t { ClassFile, SourceFile };
+
+// One file a directory entry offers for a name, with its modification time.
+struct FileCandidate {
+  std::string path;
+  std::int64_t mtimeNanoseconds = 0;
+};
+
+struct ClassLookup {
+  LookupStatus status = LookupStatus::NotFound;
+  std::size_t entry = 0;     // index of the class-path entry that answered
+  FoundKind kind = FoundKind::ClassFile;
+  std::string relativePath;  // from the entry, "/"-separated: "com/acme/Foo.class" or "com/acme/Foo.java"
+  ClassBytes bytes;          // the class file, when kind is ClassFile; a view into
+                             // the runtime image stays valid while the ClassPath lives
+  std::string sourcePath;    // the source file to parse, when kind is SourceFile
+  // Directory entries: both candidates, for callers that want to see why one
+  // won. Absent for the other kinds of entry.
+  std::optional<FileCandidate> classCandidate;
+  std::optional<FileCandidate> sourceCandidate;
+  std::string error;         // when status is Error
+};
+
+// Counters that show how much work lookups did.
+struct LookupStats {
+  std::uint64_t lookups = 0;        // calls of find()
+  std::uint64_t entryProbes = 0;    // entries consulted for a name
+  std::uint64_t negativeHits = 0;   // lookups answered by the negative cache
+};
+
+// Which of two candidates in one directory wins: the source only when it is
+// strictly newer than the class file.
+FoundKind newerWins(const FileCandidate& classFile, const FileCandidate& sourceFile);
+
+class ClassPath {
+ public:
+  class Entry;
+
+  ClassPath();
+  ~ClassPath();
+  ClassPath(ClassPath&&) noexcept;
+  ClassPath& operator=(ClassPath&&) noexcept;
+
+  // Builds the class path from env: opens every entry (archives are indexed,
+  // the runtime image is mapped). Entries that cannot be used are left out
+  // and listed in issues(); the JDK's state is in jdkStatus().
+  static ClassPath open(const ClassPathEnvironment& env);
+
+  // Whether the system classes were found and opened.
+  JdkStatus jdkStatus() const { return _jdkStatus; }
+  // The JDK directory used (or last tried), and what went wrong with it.
+  const std::string& jdkHome() const { return _jdkHome; }
+  const std::string& jdkDetail() const { return _jdkDetail; }
+  // Elements that were left out of the class path.
+  const std::vector<ClassPathIssue>& issues() const { return _issues; }
+
+  // Number of usable entries, the system classes last.
+  std::size_t entryCount() const;
+  // The path and kind of entry i.
+  const std::string& entryPath(std::size_t i) const;
+  EntryKind entryKind(std::size_t i) const;
+
+  // Looks up binaryName ("java/util/Map$Entry") in class-path order.
+  ClassLookup find(std::string_view binaryName);
+  // Whether some entry has a class in package ("java/util", slashed) or in a
+  // subpackage of it.
+  bool packageExists(std::string_view package);
+  // The simple names of the classes of package (nested ones included, as
+  // "Map$Entry"), each once, in class-path order of first appearance.
+  std::vector<std::string> classesIn(std::string_view package);
+
+  // What lookups have cost so far.
+  const LookupStats& stats() const { return _stats; }
+
+ private:
+  void addUserEntry(const std::string& element);
+  void addSystemClasses(const ClassPathEnvironment& env);
+
+  std::vector<std::unique_ptr<Entry>> _entries;
+  std::vector<ClassPathIssue> _issues;
+  JdkStatus _jdkStatus = JdkStatus::NotFound;
+  std::string _jdkHome;
+  std::string _jdkDetail;
+  NameSet _absent;  // names no entry has
+  LookupStats _stats;
+};
+
+// The JDK directory for env: JAVA_HOME when set and not empty, else the
+// directory above the bin/ of the first javac on PATH after resolving
+// symlinks; nullopt when neither gives one.
+std::optional<std::string> findJdkHome(const ClassPathEnvironment& env);
+
+}  // namespace frontend

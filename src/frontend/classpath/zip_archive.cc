@@ -1,0 +1,223 @@
+// ZipArchive: minizip handle, central-directory index and entry reading.
+#include "frontend/classpath/zip_archive.h"
+
+#include <minizip/unzip.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <limits>
+#include <type_traits>
+#include <utility>
+
+#include "frontend/base/binary_name.h"
+#include "frontend/base/name_table.h"
+
+namespace frontend {
+namespace {
+
+constexpr std::string_view kJmodMagic("JM\x01\x00", 4);
+constexpr std::string_view kClassSuffix = ".class";
+constexpr std::size_t kMaxNameLength = 0xFFFF;  // zip name lengths are 16-bit
+
+struct UnzCloser {
+  void operator()(unzFile file) const { unzClose(file); }
+};
+using UnzHandle = std::unique_ptr<std::remove_pointer_t<unzFile>, UnzCloser>;
+
+// Closes the entry opened by unzOpenCurrentFile when the scope ends unless
+// the result was taken with finish() (which reports the CRC check).
+class OpenEntry {
+ public:
+  explicit OpenEntry(unzFile file) : _file(file) {}
+  ~OpenEntry() {
+    if (_file != nullptr) unzCloseCurrentFile(_file);
+  }
+  OpenEntry(const OpenEntry&) = delete;
+  OpenEntry& operator=(const OpenEntry&) = delete;
+  int finish() { return unzCloseCurrentFile(std::exchange(_file, nullptr)); }
+
+ private:
+  unzFile _file;
+};
+
+bool startsWithJmodMagic(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  char header[4] = {};
+  const std::size_t got = std::fread(header, 1, sizeof header, file);
+  std::fclose(file);
+  return got == sizeof header && std::string_view(header, sizeof header) == kJmodMagic;
+}
+
+}  // namespace
+
+struct ZipArchive::Index {
+  struct Entry {
+    unz64_file_pos position;
+  };
+  UnzHandle handle;
+  NameMap<Entry> classes;                       // binary name -> entry
+  NameMap<std::vector<std::string>> packages;   // package -> simple names
+  NameSet packagePrefixes;                      // every package and its ancestors
+};
+
+std::string_view archiveStatusText(ArchiveStatus status) {
+  switch (status) {
+    case ArchiveStatus::Ok: return "ok";
+    case ArchiveStatus::NotFound: return "not found";
+    case ArchiveStatus::CannotOpen: return "cannot open";
+    case ArchiveStatus::Corrupt: return "corrupt archive";
+    case ArchiveStatus::TooLarge: return "too large";
+  }
+  return "unknown";
+}
+
+ZipArchive::ZipArchive() = default;
+ZipArchive::~ZipArchive() = default;
+ZipArchive::ZipArchive(ZipArchive&&) noexcept = default;
+ZipArchive& ZipArchive::operator=(ZipArchive&&) noexcept = default;
+
+ArchiveStatus ZipArchive::open(const std::string& path, Kind kind, ZipArchive& out, std::string& error,
+                               std::uint64_t maxEntrySize) {
+  out = ZipArchive();
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    error = "no such file";
+    return ArchiveStatus::CannotOpen;
+  }
+  if (kind == Kind::Jmod && !startsWithJmodMagic(path)) {
+    error = "no jmod header";
+    return ArchiveStatus::Corrupt;
+  }
+  UnzHandle handle(unzOpen64(path.c_str()));
+  if (!handle) {
+    error = "not a zip archive or bad central directory";
+    return ArchiveStatus::Corrupt;
+  }
+  out._path = path;
+  out._maxEntrySize = maxEntrySize;
+  out._index = std::make_unique<Index>();
+  out._index->handle = std::move(handle);
+  const ArchiveStatus status = out.buildIndex(kind == Kind::Jmod ? "classes/" : "", error);
+  if (status != ArchiveStatus::Ok) out = ZipArchive();
+  return status;
+}
+
+// Walks the central directory once. Each ".class" entry under prefix with a
+// safe name goes into the class map (the first of duplicates wins) and its
+// package into the package tables.
+ArchiveStatus ZipArchive::buildIndex(std::string_view prefix, std::string& error) {
+  unzFile file = _index->handle.get();
+  std::string name(kMaxNameLength + 1, '\0');
+  unz_global_info64 global{};
+  if (unzGetGlobalInfo64(file, &global) != UNZ_OK) {
+    error = "bad central directory";
+    return ArchiveStatus::Corrupt;
+  }
+  if (global.number_entry == 0) return ArchiveStatus::Ok;
+  std::uint64_t seen = 0;
+  int step = unzGoToFirstFile(file);
+  while (step == UNZ_OK) {
+    if (++seen > kMaxArchiveEntries) {
+      error = "too many entries";
+      return ArchiveStatus::TooLarge;
+    }
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(file, &info, name.data(), static_cast<uLong>(name.size()), nullptr, 0, nullptr, 0) !=
+        UNZ_OK) {
+      error = "bad central directory entry";
+      return ArchiveStatus::Corrupt;
+    }
+    const std::string_view entryName(name.data(), std::min<std::size_t>(info.size_filename, kMaxNameLength));
+    if (entryName.size() > kClassSuffix.size() + prefix.size() && entryName.starts_with(prefix) &&
+        entryName.ends_with(kClassSuffix)) {
+      const std::string_view binary =
+          entryName.substr(prefix.size(), entryName.size() - prefix.size() - kClassSuffix.size());
+      if (!isSafeBinaryName(binary)) {
+        ++_ignored;
+      } else if (!_index->classes.contains(binary)) {
+        Index::Entry entry{};
+        if (unzGetFilePos64(file, &entry.position) != UNZ_OK) {
+          error = "bad central directory entry";
+          return ArchiveStatus::Corrupt;
+        }
+        _index->classes.emplace(std::string(binary), entry);
+        const std::string_view package = packageOf(binary);
+        _index->packages[std::string(package)].emplace_back(simpleNameOf(binary));
+        for (std::string_view p = package; !p.empty() && !_index->packagePrefixes.contains(p); p = packageOf(p)) {
+          _index->packagePrefixes.emplace(p);
+        }
+      }
+    }
+    step = unzGoToNextFile(file);
+  }
+  if (step != UNZ_END_OF_LIST_OF_FILE) {
+    error = "bad central directory";
+    return ArchiveStatus::Corrupt;
+  }
+  return ArchiveStatus::Ok;
+}
+
+bool ZipArchive::contains(std::string_view binaryName) const {
+  return _index && _index->classes.contains(binaryName);
+}
+
+ArchiveStatus ZipArchive::readClass(std::string_view binaryName, std::string& out, std::string& error) {
+  out.clear();
+  if (!_index) return ArchiveStatus::NotFound;
+  const auto found = _index->classes.find(binaryName);
+  if (found == _index->classes.end()) return ArchiveStatus::NotFound;
+  unzFile file = _index->handle.get();
+  unz_file_info64 info{};
+  if (unzGoToFilePos64(file, &found->second.position) != UNZ_OK ||
+      unzGetCurrentFileInfo64(file, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+    error = "bad central directory entry";
+    return ArchiveStatus::Corrupt;
+  }
+  if (info.uncompressed_size > _maxEntrySize) {
+    error = "entry of " + std::to_string(info.uncompressed_size) + " bytes exceeds the limit";
+    return ArchiveStatus::TooLarge;
+  }
+  if ((info.flag & 1) != 0) {
+    error = "encrypted entry";
+    return ArchiveStatus::Corrupt;
+  }
+  if (unzOpenCurrentFile(file) != UNZ_OK) {
+    error = "bad local header or unsupported compression";
+    return ArchiveStatus::Corrupt;
+  }
+  OpenEntry entry(file);
+  out.resize(static_cast<std::size_t>(info.uncompressed_size));
+  std::size_t got = 0;
+  while (got < out.size()) {
+    const std::size_t chunk = std::min<std::size_t>(out.size() - got, 1u << 30);
+    const int n = unzReadCurrentFile(file, out.data() + got, static_cast<unsigned>(chunk));
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  if (got != out.size()) {
+    out.clear();
+    error = "entry data is truncated or corrupt";
+    return ArchiveStatus::Corrupt;
+  }
+  if (entry.finish() != UNZ_OK) {
+    out.clear();
+    error = "entry fails its CRC check";
+    return ArchiveStatus::Corrupt;
+  }
+  return ArchiveStatus::Ok;
+}
+
+bool ZipArchive::packageExists(std::string_view package) const {
+  return _index && _index->packagePrefixes.contains(package);
+}
+
+const std::vector<std::string>* ZipArchive::classesIn(std::string_view package) const {
+  if (!_index) return nullptr;
+  const auto found = _index->packages.find(package);
+  return found == _index->packages.end() ? nullptr : &found->second;
+}
+
+std::size_t ZipArchive::classCount() const { return _index ? _index->classes.size() : 0; }
+
+}  // namespace frontend

@@ -1,0 +1,400 @@
+// Resolution of the class types written in declarations.
+#include "frontend/sema/type_resolver.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "frontend/base/binary_name.h"
+#include "frontend/base/diagnostic.h"
+#include "frontend/classpath/class_loader.h"
+#include "frontend/sema/type_system.h"
+
+namespace frontend {
+
+namespace {
+
+std::u16string_view nameOf(const a_declaration* d) {
+  return d->name == nullptr ? std::u16string_view() : std::u16string_view(d->name, d->name_length);
+}
+
+bool isType(const a_declaration* d) { return d->kind == dk_class || d->kind == dk_interface; }
+
+}  // namespace
+
+const a_compilation_unit* TypeResolver::unitOf(a_scope* scope) {
+  for (a_scope* s = scope; s != nullptr; s = s->parent) {
+    if (s->kind == sk_reference_type && s->declaration != nullptr) {
+      return static_cast<a_reference_type*>(s->declaration)->compilation_unit;
+    }
+  }
+  return nullptr;
+}
+
+TypeResolver::TypeResolver(ModelBuilder& builder, BindingResults& results, ClassLoader* loader)
+    : _builder(builder), _results(results), _loader(loader) {
+  indexNewTypes();
+}
+
+// Source types bound since the last call (on-demand sources add some).
+void TypeResolver::indexNewTypes() {
+  for (; _indexed < _results.types.size(); ++_indexed) {
+    const BoundType& bound = _results.types[_indexed];
+    if (bound.type->binary_name != nullptr) _byBinaryName.emplace(bound.type->binary_name, bound.type);
+  }
+}
+
+a_reference_type* TypeResolver::findBinary(std::string_view binaryName) {
+  indexNewTypes();
+  auto it = _byBinaryName.find(binaryName);
+  if (it != _byBinaryName.end()) return it->second;
+  // What the loader said is kept here too (it keeps it as well, absent names
+  // included), so that a name asked again is not asked of the loader, which
+  // other threads may be using.
+  if (auto known = _loaded.find(binaryName); known != _loaded.end()) return known->second;
+  a_reference_type* loaded = _loader != nullptr ? _loader->load(binaryName) : nullptr;
+  indexNewTypes();
+  _loaded.emplace(std::string(binaryName), loaded);
+  return loaded;
+}
+
+a_reference_type* TypeResolver::findQualified(const std::vector<std::u16string_view>& parts) {
+  // The shortest package prefix that holds a top-level type of the next
+  // name; the rest are member types.
+  std::string package;
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    const std::string name = toUtf8(parts[k]);
+    a_reference_type* current = findBinary(package.empty() ? name : package + "/" + name);
+    for (std::size_t i = k + 1; current != nullptr && i < parts.size(); ++i) current = memberType(current, parts[i]);
+    if (current != nullptr) return current;
+    package = package.empty() ? name : package + "/" + name;
+  }
+  return nullptr;
+}
+
+void TypeResolver::reportUnknownTypes(const ast::TypeNode* type, a_scope* context, const SourceFile& file,
+                                      bool includeTop) {
+  // The nodes of a type form a tree of small size: a work list of them.
+  std::vector<std::pair<const ast::TypeNode*, bool>> work{{type, includeTop}};
+  while (!work.empty() && work.size() < 4096) {
+    auto [t, check] = work.back();
+    work.pop_back();
+    if (t == nullptr) continue;
+    if (const auto* a = t->as<ast::ArrayType>()) {
+      work.emplace_back(a->element, check);
+    } else if (const auto* w = t->as<ast::WildcardType>()) {
+      work.emplace_back(w->bound, true);
+    } else if (const auto* c = t->as<ast::ClassType>()) {
+      for (const ast::TypeSegment& segment : c->segments) {
+        for (const ast::TypeNode* argument : segment.typeArguments) work.emplace_back(argument, true);
+      }
+      if (!check || c->segments.empty() || !_report) continue;
+      if (ast::isVar(c, file.text())) continue;
+      if (resolveClassType(*c, context, file) != nullptr) continue;
+      if (!_reportedUnknown.insert({&file, c->offset}).second) continue;
+      std::u16string written;
+      for (const ast::TypeSegment& segment : c->segments) {
+        if (!written.empty()) written += u'.';
+        written += segment.name.in(file.text());
+      }
+      _report(file, c->offset, MessageId::TypeNotFound, {FillIn{'n', written}});
+    }
+  }
+}
+
+void TypeResolver::reportIfAmbiguous(const TypeNameLookup& lookup, std::u16string_view name, const SourceFile& file,
+                                     std::uint32_t offset) {
+  if (lookup.ambiguousWith == nullptr || lookup.type == nullptr || !_report) return;
+  // The same written name may be resolved more than once (declarations, then
+  // their generic form): it is reported once.
+  if (!_reportedAmbiguities.insert({&file, offset}).second) return;
+  auto dotted = [](const a_reference_type* t) {
+    std::u16string out;
+    for (const char* c = t->binary_name != nullptr ? t->binary_name : ""; *c != 0; ++c) {
+      out += *c == '/' || *c == '$' ? u'.' : static_cast<char16_t>(static_cast<unsigned char>(*c));
+    }
+    return out;
+  };
+  _report(file, offset, MessageId::AmbiguousType,
+          {FillIn{'n', std::u16string(name)}, FillIn{'s', dotted(lookup.type)}, FillIn{'s', dotted(lookup.ambiguousWith)}});
+}
+
+bool TypeResolver::packageExists(std::string_view slashedName) {
+  std::u16string dotted;
+  for (char c : slashedName) dotted += c == '/' ? u'.' : static_cast<char16_t>(static_cast<unsigned char>(c));
+  const a_package* p = _builder.findPackage(dotted);
+  if (p != nullptr && p->package_scope != nullptr && p->package_scope->declarations != nullptr) return true;
+  return _loader != nullptr && _loader->packageExists(slashedName);
+}
+
+void TypeResolver::resolveAll() {
+  // Sources read on demand add references while resolving, and each call
+  // goes on from the last one.
+  for (; _resolved < _results.pendingTypes.size(); ++_resolved) resolveOne(_resolved);
+}
+
+void TypeResolver::resolveOne(std::size_t index) {
+  if (_done.size() < _results.pendingTypes.size()) _done.resize(_results.pendingTypes.size(), false);
+  if (_done[index]) return;
+  _done[index] = true;
+  const PendingTypeReference pending = _results.pendingTypes[index];
+  const bool header = pending.classReference != nullptr && pending.context != nullptr &&
+                      pending.context->kind == sk_reference_type && pending.anonymousClass == nullptr;
+  const a_declaration* previous = header ? setHeaderOwner(pending.context->declaration) : _headerOwner;
+  a_type* type = resolve(pending);
+  setHeaderOwner(previous);
+  if (pending.classReference != nullptr) {
+    pending.classReference->reference_type =
+        type != nullptr && type->declaration != nullptr ? type->declaration : _builder.placeholder("");
+    a_reference_type* anonymous = pending.anonymousClass;
+    if (anonymous != nullptr && pending.classReference->reference_type->kind == dk_interface) {
+      anonymous->interfaces = pending.classReference;
+      a_reference_type* object = findBinary("java/lang/Object");
+      auto* super = _builder.arena().make<a_class_reference>();
+      super->reference_type = object != nullptr ? object : _builder.placeholder("java/lang/Object");
+      anonymous->superclass = super;
+    }
+  }
+  if (pending.reference != nullptr) wrapArrays(type, pending.extraDimensions, pending.reference);
+}
+
+// The supertypes of a source type are resolved before its inherited member
+// types are searched, whatever order the files came in.
+void TypeResolver::ensureSupertypes(const a_reference_type* type) {
+  for (; _classReferencesIndexed < _results.pendingTypes.size(); ++_classReferencesIndexed) {
+    const a_class_reference* ref = _results.pendingTypes[_classReferencesIndexed].classReference;
+    if (ref != nullptr) _pendingOfClassReference.emplace(ref, _classReferencesIndexed);
+  }
+  auto resolveRef = [this](const a_class_reference* ref) {
+    if (ref == nullptr || ref->reference_type != nullptr) return;
+    auto it = _pendingOfClassReference.find(ref);
+    if (it != _pendingOfClassReference.end()) resolveOne(it->second);
+  };
+  resolveRef(type->superclass);
+  for (const a_class_reference* i = type->interfaces; i != nullptr; i = i->next) resolveRef(i);
+}
+
+a_type* TypeResolver::wrapArrays(a_type* type, std::uint32_t dimensions, a_type_reference* ref) {
+  if (dimensions == 0) {
+    ref->type = type;
+    return type;
+  }
+  a_type* element = ref->element != nullptr ? wrapArrays(type, dimensions - 1, ref->element) : type;
+  ref->type = _builder.arrayOf(element, findBinary("java/lang/Object"));
+  return ref->type;
+}
+
+a_type* TypeResolver::resolve(const PendingTypeReference& pending) {
+  a_reference_type* found = nullptr;
+  if (pending.syntax == nullptr) {
+    found = findBinary(pending.binaryName);
+    if (found == nullptr) found = _builder.placeholder(pending.binaryName);
+  } else if (const auto* classType = pending.syntax->as<ast::ClassType>()) {
+    found = resolveClassType(*classType, pending.context, *pending.file);
+    reportUnknownTypes(classType, pending.context, *pending.file, false);
+    if (found == nullptr) {
+      if (_report && !classType->segments.empty() && _reportedUnknown.insert({pending.file, classType->offset}).second) {
+        std::u16string written;
+        for (const ast::TypeSegment& segment : classType->segments) {
+          if (!written.empty()) written += u'.';
+          written += segment.name.in(pending.file->text());
+        }
+        _report(*pending.file, classType->offset, MessageId::TypeNotFound, {FillIn{'n', written}});
+      }
+      std::string written;
+      for (const ast::TypeSegment& segment : classType->segments) {
+        if (!written.empty()) written += '/';
+        written += toUtf8(segment.name.in(pending.file->text()));
+      }
+      found = _builder.placeholder(written);
+    }
+  } else if (pending.syntax->as<ast::PrimitiveType>() != nullptr) {
+    return nullptr;
+  } else {
+    return _builder.basicType(tk_error);
+  }
+  return _builder.typeOf(found);
+}
+
+a_reference_type* TypeResolver::resolveClassType(const ast::ClassType& type, a_scope* context, const SourceFile& file) {
+  if (type.segments.empty()) return nullptr;
+  const std::u16string_view text = file.text();
+  const TypeNameLookup first = lookupSimple(type.segments.front().name.in(text), context);
+  reportIfAmbiguous(first, type.segments.front().name.in(text), file, type.segments.front().name.offset);
+  a_reference_type* current = first.variable != nullptr ? findSimple(type.segments.front().name.in(text), context)
+                                                         : first.type;
+  if (current == nullptr) {
+    // A qualified name: a package, then a type.
+    std::vector<std::u16string_view> parts;
+    for (const ast::TypeSegment& segment : type.segments) parts.push_back(segment.name.in(text));
+    return findQualified(parts);
+  }
+  for (std::size_t next = 1; current != nullptr && next < type.segments.size(); ++next) {
+    current = memberType(current, type.segments[next].name.in(text));
+  }
+  return current;
+}
+
+a_reference_type* TypeResolver::memberType(const a_reference_type* owner, std::u16string_view name) {
+  if (!_caching) return memberTypeIn(owner, name, 0);
+  if (a_reference_type* const* known = _memberNames.find(owner, name)) return *known;
+  return _memberNames.insert(owner, name, memberTypeIn(owner, name, 0));
+}
+
+// Member types declared in owner, then inherited from its superclass and
+// its interfaces.
+a_reference_type* TypeResolver::memberTypeIn(const a_reference_type* owner, std::u16string_view name, int depth) {
+  if (owner == nullptr || depth > 32) return nullptr;
+  auto* t = const_cast<a_reference_type*>(owner);
+  if (_loader != nullptr) _loader->ensureMembers(t);
+  ensureSupertypes(t);
+  if (t->members != nullptr) {
+    for (a_declaration* d = t->members->declarations; d != nullptr; d = d->next) {
+      // A private member type is not inherited, but it hides the types of
+      // that name its class would inherit.
+      if (isType(d) && nameOf(d) == name) {
+        const bool inherited = depth == 0 || (static_cast<a_reference_type*>(d)->modifiers & MOD_PRIVATE) == 0;
+        return inherited ? static_cast<a_reference_type*>(d) : nullptr;
+      }
+    }
+  }
+  if (t->superclass != nullptr) {
+    if (a_reference_type* found = memberTypeIn(t->superclass->reference_type, name, depth + 1)) return found;
+  }
+  for (a_class_reference* i = t->interfaces; i != nullptr; i = i->next) {
+    if (a_reference_type* found = memberTypeIn(i->reference_type, name, depth + 1)) return found;
+  }
+  return nullptr;
+}
+
+a_reference_type* TypeResolver::findSimple(std::u16string_view name, a_scope* context) {
+  const TypeNameLookup found = lookupSimple(name, context);
+  if (found.variable != nullptr) return _types != nullptr ? _types->erasedClass(_types->factory().variable(found.variable)) : nullptr;
+  return found.type;
+}
+
+TypeNameLookup TypeResolver::lookupSimple(std::u16string_view name, a_scope* context) {
+  TypeNameLookup out;
+  for (a_scope* s = context; s != nullptr; s = s->parent) {
+    if (s->kind == sk_block) {
+      // Local classes.
+      for (a_declaration* d = s->declarations; d != nullptr; d = d->next) {
+        if (isType(d) && nameOf(d) == name) {
+          out.type = static_cast<a_reference_type*>(d);
+          return out;
+        }
+      }
+    } else if (s->kind == sk_method && s->declaration != nullptr && _types != nullptr) {
+      if ((out.variable = _types->typeParameter(s->declaration, name)) != nullptr) return out;
+    } else if (s->kind == sk_reference_type && s->declaration != nullptr) {
+      auto* owner = static_cast<a_reference_type*>(s->declaration);
+      if (owner->kind == dk_array) continue;
+      if (_types != nullptr && (out.variable = _types->typeParameter(owner, name)) != nullptr) return out;
+      if (nameOf(owner) == name) {
+        out.type = owner;
+        return out;
+      }
+      if (owner != _headerOwner && (out.type = memberType(owner, name)) != nullptr) return out;
+    }
+  }
+  const a_compilation_unit* unit = unitOf(context);
+  out.type = unit == nullptr ? nullptr : findInUnit(name, unit, &out.ambiguousWith);
+  return out;
+}
+
+a_reference_type* TypeResolver::findInUnit(std::u16string_view name, const a_compilation_unit* unit,
+                                           a_reference_type** ambiguousWith) {
+  if (!_caching) return findInUnitUncached(name, unit, ambiguousWith);
+  if (const UnitName* known = _unitNames.find(unit, name)) {
+    if (ambiguousWith != nullptr) *ambiguousWith = known->ambiguousWith;
+    return known->type;
+  }
+  UnitName entry;
+  entry.type = findInUnitUncached(name, unit, &entry.ambiguousWith);
+  if (ambiguousWith != nullptr) *ambiguousWith = entry.ambiguousWith;
+  return _unitNames.insert(unit, name, entry).type;
+}
+
+a_reference_type* TypeResolver::findInUnitUncached(std::u16string_view name, const a_compilation_unit* unit,
+                                                   a_reference_type** ambiguousWith) {
+  const std::string simple = toUtf8(name);
+  // The unit's own top-level types.
+  for (a_declaration* d = unit->scope != nullptr ? unit->scope->declarations : nullptr; d != nullptr; d = d->next) {
+    if (isType(d) && nameOf(d) == name) return static_cast<a_reference_type*>(d);
+  }
+  // Single-type imports.
+  for (an_import_declaration* i = unit->imports; i != nullptr; i = i->next) {
+    if (i->on_demand || i->is_module || i->is_static || i->written_name == nullptr) continue;
+    const std::u16string_view written(i->written_name, i->written_name_length);
+    const auto dot = written.find_last_of(u'.');
+    if (written.substr(dot == std::u16string_view::npos ? 0 : dot + 1) != name) continue;
+    std::vector<std::u16string_view> parts = splitDotted(written);
+    if (a_reference_type* t = findQualified(parts)) return t;
+  }
+  // Single static imports of member types.
+  for (an_import_declaration* i = unit->imports; i != nullptr; i = i->next) {
+    if (i->on_demand || !i->is_static || i->written_name == nullptr) continue;
+    const std::u16string_view written(i->written_name, i->written_name_length);
+    const auto dot = written.find_last_of(u'.');
+    if (dot == std::u16string_view::npos || written.substr(dot + 1) != name) continue;
+    std::vector<std::u16string_view> parts = splitDotted(written);
+    parts.pop_back();
+    if (a_reference_type* owner = findQualified(parts)) {
+      if (a_reference_type* t = memberType(owner, name)) return t;
+    }
+  }
+  // The same package.
+  std::string package;
+  if (unit->package != nullptr && unit->package->package != nullptr && unit->package->package->name != nullptr) {
+    const a_package* p = unit->package->package;
+    package = toUtf8({p->name, p->name_length});
+    for (char& c : package) c = c == '.' ? '/' : c;
+  }
+  if (a_reference_type* t = findBinary(package.empty() ? simple : package + "/" + simple)) return t;
+  // On-demand imports: of a package, or of the member types of a type
+  // (those it declares; those it inherits only when no import declares
+  // one), and java.lang, which is imported on demand too. Two different
+  // types found so are ambiguous.
+  // Only accessible types are imported: a type of another package must be public.
+  std::vector<a_reference_type*> found;
+  auto note = [&found, &package](a_reference_type* t) {
+    if (t == nullptr || std::find(found.begin(), found.end(), t) != found.end()) return;
+    if ((t->modifiers & MOD_PUBLIC) == 0 && !t->is_error) {
+      const std::string_view binary = t->binary_name != nullptr ? t->binary_name : "";
+      const std::size_t slash = binary.find_last_of('/');
+      const std::string_view ownPackage = slash == std::string_view::npos ? std::string_view() : binary.substr(0, slash);
+      if (ownPackage != package) return;
+    }
+    found.push_back(t);
+  };
+  std::vector<a_reference_type*> owners;
+  for (an_import_declaration* i = unit->imports; i != nullptr; i = i->next) {
+    if (!i->on_demand || i->written_name == nullptr) continue;
+    std::string prefix = toUtf8({i->written_name, i->written_name_length});
+    for (char& c : prefix) c = c == '.' ? '/' : c;
+    if (!i->is_static) note(findBinary(prefix + "/" + simple));
+    const std::u16string_view written(i->written_name, i->written_name_length);
+    std::vector<std::u16string_view> parts = splitDotted(written);
+    a_reference_type* owner = findQualified(parts);
+    if (owner == nullptr) continue;
+    owners.push_back(owner);
+    if (_loader != nullptr) _loader->ensureMembers(owner);
+    for (a_declaration* d = owner->members != nullptr ? owner->members->declarations : nullptr; d != nullptr;
+         d = d->next) {
+      if (isType(d) && nameOf(d) == name) note(static_cast<a_reference_type*>(d));
+    }
+  }
+  if (found.empty()) {
+    for (a_reference_type* owner : owners) {
+      if (a_reference_type* t = memberType(owner, name)) {
+        note(t);
+        break;
+      }
+    }
+  }
+  note(findBinary("java/lang/" + simple));
+  if (found.size() > 1 && ambiguousWith != nullptr) *ambiguousWith = found[1];
+  return found.empty() ? nullptr : found.front();
+}
+
+
+}  // namespace frontend

@@ -1,0 +1,130 @@
+// Resolution of the class types written in declarations: superclasses,
+// interfaces, throws lists, field, parameter and result types. A name is
+// looked up among the member types of the enclosing classes, the types of
+// the same unit, the single-type imports, the types of the same package,
+// the on-demand imports and java.lang, then as a qualified name. Types not
+// declared in the analysed sources stay placeholders (is_error) until the
+// class path provides them.
+#pragma once
+
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "frontend/base/name_cache.h"
+#include "frontend/base/name_table.h"
+#include "frontend/model/model_builder.h"
+#include "frontend/sema/declaration_binder.h"
+
+namespace frontend {
+
+class TypeSystem;
+struct TypeVariable;
+enum class MessageId : int;
+struct FillIn;
+
+// What a simple type name stands for in a scope: a class or interface, or a
+// type variable.
+struct TypeNameLookup {
+  a_reference_type* type = nullptr;
+  TypeVariable* variable = nullptr;
+  a_reference_type* ambiguousWith = nullptr;  // another type the name imports on demand
+  bool found() const { return type != nullptr || variable != nullptr; }
+};
+
+class TypeResolver {
+ public:
+  // loader, when given, provides the types that the sources do not declare.
+  TypeResolver(ModelBuilder& builder, BindingResults& results, class ClassLoader* loader);
+
+  // Reports a resolution error at an offset of a file.
+  using Reporter = std::function<void(const SourceFile& file, std::uint32_t offset, MessageId id,
+                                      std::vector<FillIn> fillIns)>;
+  void setReporter(Reporter reporter) { _report = std::move(reporter); }
+  // Once the declarations are resolved, lookups are remembered.
+  void enableCaches() { _caching = true; }
+  // Type variables are looked up through the type system once it is set.
+  void setTypeSystem(TypeSystem* types) { _types = types; }
+
+  // Resolves every pending reference not resolved yet, in the order they were bound.
+  void resolveAll();
+  // For a resolver made after another one resolved every pending reference:
+  // it only looks names up, and resolves nothing again.
+  void takeAsResolved() { _resolved = _classReferencesIndexed = _results.pendingTypes.size(); }
+
+  // A simple type name in a scope: local classes, type variables and member
+  // types of the enclosing declarations innermost first, then the unit's
+  // types, imports, package and java.lang.
+  TypeNameLookup lookupSimple(std::u16string_view name, a_scope* context);
+  // While the superclass and interfaces of owner are resolved, the member
+  // types of owner (its own and inherited) are not in scope. Returns the
+  // previous owner, to be restored.
+  const a_declaration* setHeaderOwner(const a_declaration* owner) {
+    const a_declaration* previous = _headerOwner;
+    _headerOwner = owner;
+    return previous;
+  }
+  // The unit-level meaning of a simple type name.
+  a_reference_type* findInUnit(std::u16string_view name, const a_compilation_unit* unit,
+                               a_reference_type** ambiguousWith = nullptr);
+  // Reports the class types written in type, its type arguments and
+  // their bounds that name no type (the whole type itself too when
+  // includeTop), once per place.
+  void reportUnknownTypes(const ast::TypeNode* type, a_scope* context, const SourceFile& file, bool includeTop);
+  // Reports a name that on-demand imports make ambiguous, once per place.
+  void reportIfAmbiguous(const TypeNameLookup& lookup, std::u16string_view name, const SourceFile& file,
+                         std::uint32_t offset);
+  // A member type of owner or of its supertypes.
+  a_reference_type* memberType(const a_reference_type* owner, std::u16string_view name);
+  // Whether the sources or the class path have types in that package ("java/util").
+  bool packageExists(std::string_view slashedName);
+  // The compilation unit a scope belongs to.
+  static const a_compilation_unit* unitOf(a_scope* scope);
+
+  // The type of that binary name ("java/util/Map$Entry"): declared in the
+  // sources, else from the class path; null when there is none.
+  a_reference_type* findBinary(std::string_view binaryName);
+  // The type a dotted name written in the sources names ("java.util.Map.Entry"):
+  // a package prefix, a top-level type, then member types.
+  a_reference_type* findQualified(const std::vector<std::u16string_view>& parts);
+
+ private:
+  a_type* resolve(const PendingTypeReference& pending);
+  a_reference_type* resolveClassType(const ast::ClassType& type, a_scope* context, const SourceFile& file);
+  a_reference_type* findSimple(std::u16string_view name, a_scope* context);
+  a_reference_type* findInUnitUncached(std::u16string_view name, const a_compilation_unit* unit,
+                                       a_reference_type** ambiguousWith);
+  void resolveOne(std::size_t index);
+  void ensureSupertypes(const a_reference_type* type);
+  a_reference_type* memberTypeIn(const a_reference_type* owner, std::u16string_view name, int depth);
+  void indexNewTypes();
+  a_type* wrapArrays(a_type* type, std::uint32_t dimensions, a_type_reference* ref);
+
+  ModelBuilder& _builder;
+  BindingResults& _results;
+  class ClassLoader* _loader;
+  TypeSystem* _types = nullptr;
+  const a_declaration* _headerOwner = nullptr;
+  bool _caching = false;
+  struct UnitName {
+    a_reference_type* type = nullptr;
+    a_reference_type* ambiguousWith = nullptr;
+  };
+  NameCache<UnitName> _unitNames{_builder.arena()};
+  std::set<std::pair<const SourceFile*, std::uint32_t>> _reportedAmbiguities;
+  std::set<std::pair<const SourceFile*, std::uint32_t>> _reportedUnknown;
+  NameCache<a_reference_type*> _memberNames{_builder.arena()};
+  Reporter _report;
+  std::size_t _indexed = 0;
+  std::size_t _resolved = 0;
+  std::vector<bool> _done;  // pending references resolved, by index
+  std::size_t _classReferencesIndexed = 0;
+  std::unordered_map<const a_class_reference*, std::size_t> _pendingOfClassReference;
+  NameMap<a_reference_type*> _byBinaryName;
+  NameMap<a_reference_type*> _loaded;  // the loader's answers (null: absent)
+};
+
+}  // namespace frontend

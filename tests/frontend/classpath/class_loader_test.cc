@@ -1,0 +1,248 @@
+// Types read from the JDK's class files into the model: units, names,
+// flags, the superclass chain, lazily present members, and their use by the
+// resolution of the types written in sources.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <utility>
+
+#include "frontend/java_tools.h"
+#include "frontend/model_fixture.h"
+
+namespace {
+
+using testing_model::declarationsOf;
+using testing_model::find;
+using testing_model::nameOf;
+
+class ClassFiles : public testing_model::ModelFixture {};
+
+TEST_F(ClassFiles, SourceTypesUseTheJdkClasses) {
+  ASSERT_EQ(analyse({{"q/Task.java",
+                      "package q;\n"
+                      "import java.util.List;\n"
+                      "import java.util.Map.Entry;\n"
+                      "public class Task extends java.util.AbstractList<String> implements Runnable {\n"
+                      "  List<String> names;\n"
+                      "  Entry<String, Integer> entry;\n"
+                      "  String text;\n"
+                      "  public void run() {}\n"
+                      "  public String get(int i) { return null; }\n"
+                      "  public int size() { return 0; }\n"
+                      "}\n"}},
+                    /*classFiles=*/true),
+            kFrontEndOk);
+  a_reference_type* task = type(unit("q/Task.java"), "Task");
+  ASSERT_NE(task, nullptr);
+  a_reference_type* abstractList = task->superclass->reference_type;
+  EXPECT_EQ(nameOf(abstractList), "AbstractList");
+  EXPECT_FALSE(abstractList->is_error);
+  ASSERT_NE(abstractList->compilation_unit, nullptr);
+  EXPECT_EQ(abstractList->compilation_unit->kind, cuk_class_file);
+  EXPECT_STREQ(abstractList->compilation_unit->file_name, "java/util/AbstractList.class");
+  EXPECT_EQ(abstractList->modifiers, MOD_PUBLIC | MOD_ABSTRACT);
+  // The superclass chain reaches java.lang.Object, which has none.
+  int depth = 0;
+  const a_reference_type* top = abstractList;
+  while (top->superclass != nullptr && depth < 10) {
+    top = top->superclass->reference_type;
+    ++depth;
+  }
+  EXPECT_EQ(nameOf(top), "Object");
+  EXPECT_EQ(depth, 2);  // AbstractList, AbstractCollection, Object
+
+  const a_reference_type* runnable = task->interfaces->reference_type;
+  EXPECT_EQ(nameOf(runnable), "Runnable");
+  EXPECT_EQ(runnable->kind, dk_interface);
+
+  auto field = [&](const char* name) { return static_cast<a_variable*>(member(task, name))->type->type->declaration; };
+  EXPECT_EQ(nameOf(field("names")), "List");
+  EXPECT_EQ(field("names")->kind, dk_interface);
+  EXPECT_EQ(nameOf(field("entry")), "Entry");
+  EXPECT_TRUE(field("entry")->is_top_level);  // a static member of an interface
+  EXPECT_EQ(nameOf(field("text")), "String");
+  EXPECT_EQ((field("text")->modifiers & MOD_FINAL), MOD_FINAL);
+}
+
+TEST_F(ClassFiles, MembersComeInClassFileOrderWithModelFlags) {
+  ASSERT_EQ(analyse({{"U.java", "class U extends java.util.AbstractList<String> {"
+                                " public String get(int i) { return null; } public int size() { return 0; } }\n"}},
+                    true),
+            kFrontEndOk);
+  a_reference_type* abstractList = type(unit("U.java"), "U")->superclass->reference_type;
+  // Looking up String among the inherited member types read the members.
+  ASSERT_NE(abstractList->members, nullptr);
+  const auto members = declarationsOf(abstractList->members);
+  ASSERT_GE(members.size(), 3u);
+  // "protected transient int modCount" then "protected AbstractList()" then "public boolean add(E)".
+  EXPECT_EQ(nameOf(members[0]), "modCount");
+  EXPECT_EQ(static_cast<a_variable*>(members[0])->modifiers, MOD_PROTECTED | MOD_TRANSIENT);
+  EXPECT_EQ(static_cast<a_variable*>(members[0])->type->type->kind, tk_int);
+  auto* constructor = static_cast<a_method*>(members[1]);
+  EXPECT_TRUE(constructor->is_constructor);
+  EXPECT_EQ(nameOf(constructor), "AbstractList");
+  EXPECT_EQ(constructor->modifiers, MOD_PROTECTED);
+  EXPECT_EQ(constructor->result_type, nullptr);
+  auto* add = static_cast<a_method*>(members[2]);
+  EXPECT_EQ(nameOf(add), "add");
+  EXPECT_EQ(add->result_type->type->kind, tk_boolean);
+  const auto parameters = declarationsOf(add->parameters);
+  ASSERT_EQ(parameters.size(), 1u);
+  // The erased type variable E is Object.
+  EXPECT_EQ(nameOf(static_cast<a_variable*>(parameters[0])->type->type->declaration), "Object");
+  for (a_declaration* d : members) {
+    EXPECT_NE(nameOf(d), "<clinit>");
+    EXPECT_EQ(nameOf(d).find('$'), std::string::npos) << nameOf(d);
+  }
+  // A private member keeps the model's private bit (the JVM's is another).
+  a_declaration* outOfBounds = find(abstractList->members, "outOfBoundsMsg");
+  ASSERT_NE(outOfBounds, nullptr);
+  EXPECT_EQ(static_cast<a_method*>(outOfBounds)->modifiers, MOD_PRIVATE);
+}
+
+// Sets EDG_CLASSPATH for one test and restores it afterwards.
+class ScopedClassPath {
+ public:
+  explicit ScopedClassPath(const std::string& value) {
+    const char* old = std::getenv("EDG_CLASSPATH");
+    if (old != nullptr) saved_ = old;
+    hadValue_ = old != nullptr;
+    setenv("EDG_CLASSPATH", value.c_str(), 1);
+  }
+  ~ScopedClassPath() {
+    if (hadValue_) {
+      setenv("EDG_CLASSPATH", saved_.c_str(), 1);
+    } else {
+      unsetenv("EDG_CLASSPATH");
+    }
+  }
+
+ private:
+  std::string saved_;
+  bool hadValue_ = false;
+};
+
+TEST_F(ClassFiles, LibraryJarOnTheClassPath) {
+  testing_fs::TempDir lib;
+  ASSERT_EQ(testing_java::compileJava(lib, {{"acme/Money.java",
+                                             "package acme;\npublic final class Money {\n"
+                                             "  private long cents;\n  protected String currency;\n"
+                                             "  public Money(long cents, String currency) {}\n"
+                                             "  public static class Rate {}\n}\n"}}),
+            "");
+  const auto jar = testing_java::runJdkTool("jar", {"cf", lib / "acme.jar", "-C", lib / "classes", "."});
+  if (jar.status < 0) GTEST_SKIP() << "no jar tool";
+  ASSERT_EQ(jar.status, 0) << jar.err;
+  ScopedClassPath classPath(lib / "acme.jar");
+  ASSERT_EQ(analyse({{"Shop.java", "import acme.Money;\nclass Shop { Money price; Money.Rate rate; acme.Money other; }\n"}},
+                    true),
+            kFrontEndOk);
+  a_reference_type* shop = type(unit("Shop.java"), "Shop");
+  a_reference_type* money = static_cast<a_variable*>(member(shop, "price"))->type->type->declaration;
+  ASSERT_NE(money, nullptr);
+  EXPECT_FALSE(money->is_error);
+  EXPECT_STREQ(money->compilation_unit->file_name, "acme/Money.class");
+  EXPECT_EQ(money->compilation_unit->kind, cuk_class_file);
+  EXPECT_EQ(money->modifiers, MOD_PUBLIC | MOD_FINAL);
+  EXPECT_EQ(static_cast<a_variable*>(member(shop, "other"))->type->type->declaration, money);
+  a_reference_type* rate = static_cast<a_variable*>(member(shop, "rate"))->type->type->declaration;
+  EXPECT_EQ(nameOf(rate), "Rate");
+  EXPECT_EQ(rate->modifiers, MOD_PUBLIC | MOD_STATIC);
+  EXPECT_EQ(rate->scope, money->members);
+  // Fields keep the model's private and protected bits.
+  EXPECT_EQ(static_cast<a_variable*>(find(money->members, "cents"))->modifiers, MOD_PRIVATE);
+  EXPECT_EQ(static_cast<a_variable*>(find(money->members, "currency"))->modifiers, MOD_PROTECTED);
+  auto* constructor = static_cast<a_method*>(find(money->members, "Money"));
+  ASSERT_NE(constructor, nullptr);
+  EXPECT_TRUE(constructor->is_constructor);
+  EXPECT_EQ(declarationsOf(constructor->parameters).size(), 2u);
+}
+
+TEST_F(ClassFiles, SourceOnTheClassPathIsAnalysedOnDemand) {
+  testing_fs::TempDir lib;
+  lib.write("util/Helper.java", "package util;\npublic class Helper { public int twice(int x) { return 2 * x; } }\n");
+  ScopedClassPath classPath(lib.path());
+  ASSERT_EQ(analyse({{"Main.java", "class Main { util.Helper helper; }\n"}}, true), kFrontEndOk);
+  a_reference_type* helper =
+      static_cast<a_variable*>(member(type(unit("Main.java"), "Main"), "helper"))->type->type->declaration;
+  ASSERT_NE(helper, nullptr);
+  EXPECT_FALSE(helper->is_error);
+  // Its unit is a source unit, after the units of the command line.
+  ASSERT_NE(helper->compilation_unit, nullptr);
+  EXPECT_EQ(helper->compilation_unit->kind, cuk_java_source);
+  EXPECT_EQ(helper->compilation_unit, unit("util/Helper.java"));
+  EXPECT_NE(member(helper, "twice"), nullptr);
+}
+
+// A class file that names a type the sources also declare means the source
+// type: the parameter of a library method then accepts the source's objects.
+TEST_F(ClassFiles, ClassFilesNameTheSourceTypesOfTheirName) {
+  testing_fs::TempDir lib;
+  ASSERT_EQ(testing_java::compileJava(lib, {{"acme/Item.java", "package acme;\npublic class Item {}\n"},
+                                            {"acme/Api.java", "package acme;\npublic class Api {\n"
+                                                              "  public void take(Item item) {}\n"
+                                                              "  public Item make() { return null; }\n}\n"}}),
+            "");
+  ScopedClassPath classPath(lib / "classes");
+  ASSERT_EQ(analyse({{"acme/Item.java", "package acme;\npublic class Item { public int size() { return 0; } }\n"},
+                     {"Main.java", "class Main { int f(acme.Api api) { api.take(new acme.Item()); "
+                                   "return api.make().size(); } }\n"}},
+                    true),
+            kFrontEndOk);
+  EXPECT_EQ(front_end_error_count(), 0);
+  a_reference_type* item = type(unit("acme/Item.java"), "Item");
+  ASSERT_NE(item, nullptr);
+  const auto* f = static_cast<a_method*>(member(type(unit("Main.java"), "Main"), "f"));
+  ASSERT_NE(f, nullptr);
+  a_reference_type* api = static_cast<a_variable*>(declarationsOf(f->parameters)[0])->type->type->declaration;
+  ASSERT_NE(api, nullptr);
+  EXPECT_EQ(api->compilation_unit->kind, cuk_class_file);
+  const auto* take = static_cast<a_method*>(find(api->members, "take"));
+  ASSERT_NE(take, nullptr);
+  EXPECT_EQ(declarationsOf(take->parameters).size(), 1u);
+  EXPECT_EQ(static_cast<a_variable*>(declarationsOf(take->parameters)[0])->type->type->declaration, item);
+}
+
+TEST_F(ClassFiles, DebianLibraryJar) {
+  const std::string jar = "/usr/share/java/commons-lang3.jar";
+  if (!std::filesystem::exists(jar)) GTEST_SKIP() << jar << " is not installed";
+  ScopedClassPath classPath(jar);
+  ASSERT_EQ(analyse({{"Use.java", "import org.apache.commons.lang3.*;\nimport org.apache.commons.lang3.tuple.Pair;\n"
+                                  "class Use { StringUtils s; Pair<String, String> p; Range<Integer> r; }\n"}},
+                    true),
+            kFrontEndOk);
+  a_reference_type* use = type(unit("Use.java"), "Use");
+  for (const char* field : {"s", "p", "r"}) {
+    a_reference_type* t = static_cast<a_variable*>(member(use, field))->type->type->declaration;
+    SCOPED_TRACE(field);
+    ASSERT_NE(t, nullptr);
+    EXPECT_FALSE(t->is_error);
+    EXPECT_EQ(t->compilation_unit->kind, cuk_class_file);
+  }
+  EXPECT_STREQ(static_cast<a_variable*>(member(use, "p"))->type->type->declaration->compilation_unit->file_name,
+               "org/apache/commons/lang3/tuple/Pair.class");
+}
+
+TEST_F(ClassFiles, ClassFileInADirectoryEntry) {
+  testing_fs::TempDir lib;
+  ASSERT_EQ(testing_java::compileJava(lib, {{"dir/Tool.java", "package dir;\npublic interface Tool { void use(); }\n"}}),
+            "");
+  ScopedClassPath classPath(lib / "classes");
+  ASSERT_EQ(analyse({{"Main.java", "class Main implements dir.Tool { public void use() {} }\n"}}, true), kFrontEndOk);
+  const a_reference_type* tool = type(unit("Main.java"), "Main")->interfaces->reference_type;
+  EXPECT_FALSE(tool->is_error);
+  EXPECT_EQ(tool->kind, dk_interface);
+  EXPECT_EQ(tool->compilation_unit->kind, cuk_class_file);
+  EXPECT_STREQ(tool->compilation_unit->file_name, "dir/Tool.class");
+}
+
+TEST_F(ClassFiles, TypesFoundNowhereArePlaceholders) {
+  ASSERT_EQ(analyse({{"X.java", "class X extends no.such.Base { Missing field; }\n"}}, true), kFrontEndOk);
+  a_reference_type* x = type(unit("X.java"), "X");
+  EXPECT_TRUE(x->superclass->reference_type->is_error);
+  EXPECT_EQ(nameOf(x->superclass->reference_type), "Base");
+  EXPECT_TRUE(static_cast<a_variable*>(member(x, "field"))->type->type->declaration->is_error);
+}
+
+}  // namespace
