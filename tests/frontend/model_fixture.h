@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,6 +34,28 @@ inline a_declaration* find(const a_scope* scope, std::string_view name) {
   }
   return nullptr;
 }
+
+// Sets EDG_CLASSPATH for one test and restores it afterwards.
+class ScopedClassPath {
+ public:
+  explicit ScopedClassPath(const std::string& value) {
+    const char* old = std::getenv("EDG_CLASSPATH");
+    if (old != nullptr) saved_ = old;
+    hadValue_ = old != nullptr;
+    setenv("EDG_CLASSPATH", value.c_str(), 1);
+  }
+  ~ScopedClassPath() {
+    if (hadValue_) {
+      setenv("EDG_CLASSPATH", saved_.c_str(), 1);
+    } else {
+      unsetenv("EDG_CLASSPATH");
+    }
+  }
+
+ private:
+  std::string saved_;
+  bool hadValue_ = false;
+};
 
 class ModelFixture : public ::testing::Test {
  protected:

@@ -120,6 +120,7 @@ void DeclarationBinder::bind(const ast::CompilationUnit& tree) {
     }
   }
   _package = _builder.package(packageName);
+  _results.declaredPackages.insert(_package);
   auto* packageRef = _builder.arena().make<a_package_reference>();
   packageRef->package = _package;
   _unit->package = packageRef;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <string>
 #include <string_view>
@@ -61,13 +62,22 @@ struct BoundUnit {
 };
 
 // What binding the files produced beyond the model records.
+//
+// A source found on the class path is bound when a type of it is first
+// needed, which may be in the middle of resolving or attributing another
+// declaration that holds references to entries of these lists. The lists
+// therefore only grow at their end and never move an entry (deques): a
+// reference taken before a nested binding stays valid after it.
 struct BindingResults {
-  std::vector<PendingTypeReference> pendingTypes;
-  std::vector<BoundType> types;
-  std::vector<BoundMethod> methods;
-  std::vector<BoundUnit> units;
+  std::deque<PendingTypeReference> pendingTypes;
+  std::deque<BoundType> types;
+  std::deque<BoundMethod> methods;
+  std::deque<BoundUnit> units;
   // The sequence number before the first line of each bound file.
   std::unordered_map<const SourceFile*, std::uint32_t> firstSequence;
+  // The packages that a bound unit declares (JLS 7.4.3: such a package exists
+  // whether or not the class path has it).
+  std::unordered_set<const a_package*> declaredPackages;
 };
 
 class DeclarationBinder {

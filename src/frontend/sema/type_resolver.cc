@@ -122,6 +122,7 @@ bool TypeResolver::packageExists(std::string_view slashedName) {
   std::u16string dotted;
   for (char c : slashedName) dotted += c == '/' ? u'.' : static_cast<char16_t>(static_cast<unsigned char>(c));
   const a_package* p = _builder.findPackage(dotted);
+  if (p != nullptr && _results.declaredPackages.count(p) != 0) return true;
   if (p != nullptr && p->package_scope != nullptr && p->package_scope->declarations != nullptr) return true;
   return _loader != nullptr && _loader->packageExists(slashedName);
 }
@@ -130,6 +131,14 @@ void TypeResolver::resolveAll() {
   // Sources read on demand add references while resolving, and each call
   // goes on from the last one.
   for (; _resolved < _results.pendingTypes.size(); ++_resolved) resolveOne(_resolved);
+}
+
+void TypeResolver::resolveFrom(std::size_t first) {
+  // Called while another declaration may be in the middle of its
+  // resolution: its header owner is no owner of these references.
+  const a_declaration* outerOwner = setHeaderOwner(nullptr);
+  for (std::size_t i = first; i < _results.pendingTypes.size(); ++i) resolveOne(i);
+  setHeaderOwner(outerOwner);
 }
 
 void TypeResolver::resolveOne(std::size_t index) {

@@ -51,6 +51,9 @@ class TypeResolver {
 
   // Resolves every pending reference not resolved yet, in the order they were bound.
   void resolveAll();
+  // Resolves the pending references from index first on (those of a source
+  // just bound on demand), leaving the earlier ones to resolveAll.
+  void resolveFrom(std::size_t first);
   // For a resolver made after another one resolved every pending reference:
   // it only looks names up, and resolves nothing again.
   void takeAsResolved() { _resolved = _classReferencesIndexed = _results.pendingTypes.size(); }

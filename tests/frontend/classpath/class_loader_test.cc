@@ -15,6 +15,7 @@ namespace {
 using testing_model::declarationsOf;
 using testing_model::find;
 using testing_model::nameOf;
+using testing_model::ScopedClassPath;
 
 class ClassFiles : public testing_model::ModelFixture {};
 
@@ -100,28 +101,6 @@ TEST_F(ClassFiles, MembersComeInClassFileOrderWithModelFlags) {
   ASSERT_NE(outOfBounds, nullptr);
   EXPECT_EQ(static_cast<a_method*>(outOfBounds)->modifiers, MOD_PRIVATE);
 }
-
-// Sets EDG_CLASSPATH for one test and restores it afterwards.
-class ScopedClassPath {
- public:
-  explicit ScopedClassPath(const std::string& value) {
-    const char* old = std::getenv("EDG_CLASSPATH");
-    if (old != nullptr) saved_ = old;
-    hadValue_ = old != nullptr;
-    setenv("EDG_CLASSPATH", value.c_str(), 1);
-  }
-  ~ScopedClassPath() {
-    if (hadValue_) {
-      setenv("EDG_CLASSPATH", saved_.c_str(), 1);
-    } else {
-      unsetenv("EDG_CLASSPATH");
-    }
-  }
-
- private:
-  std::string saved_;
-  bool hadValue_ = false;
-};
 
 TEST_F(ClassFiles, LibraryJarOnTheClassPath) {
   testing_fs::TempDir lib;
