@@ -122,7 +122,6 @@ bool Compilation::run() {
   const BlockSupply memory;  // the model grows fast from here on
   _analysis = newAnalysis(_arena);
   _analysis->resolver.resolveAll();
-  _declarationsResolved = true;
   _builder.setArraySuperclass(_analysis->resolver.findBinary("java/lang/Object"));
   if (_terminated) return false;
   attribute(*_analysis->attributor);
@@ -240,14 +239,9 @@ void Compilation::openClassPath() {
 a_reference_type* Compilation::loadSourceOnDemand(const std::string& path, std::string_view binaryName) {
   if (_terminated) return nullptr;
   const std::size_t before = _bound.types.size();
-  const std::size_t referencesBefore = _bound.pendingTypes.size();
   const std::string saved = _currentFile;
   _currentFile = path;
   analyseSource(path);
-  // After the resolution pass (a body being attributed asks for the type),
-  // its declarations are resolved before its types are used; during that
-  // pass they are resolved in their turn.
-  if (_declarationsResolved && !_terminated) _analysis->resolver.resolveFrom(referencesBefore);
   _currentFile = saved;
   for (std::size_t i = before; i < _bound.types.size(); ++i) {
     const a_reference_type* t = _bound.types[i].type;

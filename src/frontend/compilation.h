@@ -135,7 +135,6 @@ class Compilation {
   int _errors = 0;
   int _hardErrors = 0;  // errors that count toward the limit
   bool _terminated = false;
-  bool _declarationsResolved = false;  // the resolution pass is over
   std::string _currentFile;
 };
 

@@ -51,8 +51,12 @@ a_reference_type* TypeResolver::findBinary(std::string_view binaryName) {
   // included), so that a name asked again is not asked of the loader, which
   // other threads may be using.
   if (auto known = _loaded.find(binaryName); known != _loaded.end()) return known->second;
+  const std::size_t referencesBefore = _results.pendingTypes.size();
   a_reference_type* loaded = _loader != nullptr ? _loader->load(binaryName) : nullptr;
   indexNewTypes();
+  // Sources the loader read for it are resolved once it has returned, when
+  // the class-file types it loaded meanwhile have their members.
+  if (_results.pendingTypes.size() != referencesBefore) resolveLate(referencesBefore);
   _loaded.emplace(std::string(binaryName), loaded);
   return loaded;
 }
@@ -131,14 +135,21 @@ void TypeResolver::resolveAll() {
   // Sources read on demand add references while resolving, and each call
   // goes on from the last one.
   for (; _resolved < _results.pendingTypes.size(); ++_resolved) resolveOne(_resolved);
+  _passDone = true;
 }
 
-void TypeResolver::resolveFrom(std::size_t first) {
-  // Called while another declaration may be in the middle of its
-  // resolution: its header owner is no owner of these references.
+void TypeResolver::resolveLate(std::size_t first) {
+  // During the resolution pass its own loop gets to them.
+  if (!_passDone || _resolvingLate) return;
+  // A source read while these are resolved adds its references at the end:
+  // the loop gets to them in turn, rather than resolving them nested inside
+  // the resolution of a reference. The header owner of whatever asked for
+  // the source is no owner of these references.
+  _resolvingLate = true;
   const a_declaration* outerOwner = setHeaderOwner(nullptr);
   for (std::size_t i = first; i < _results.pendingTypes.size(); ++i) resolveOne(i);
   setHeaderOwner(outerOwner);
+  _resolvingLate = false;
 }
 
 void TypeResolver::resolveOne(std::size_t index) {

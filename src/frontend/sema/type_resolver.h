@@ -51,12 +51,12 @@ class TypeResolver {
 
   // Resolves every pending reference not resolved yet, in the order they were bound.
   void resolveAll();
-  // Resolves the pending references from index first on (those of a source
-  // just bound on demand), leaving the earlier ones to resolveAll.
-  void resolveFrom(std::size_t first);
   // For a resolver made after another one resolved every pending reference:
   // it only looks names up, and resolves nothing again.
-  void takeAsResolved() { _resolved = _classReferencesIndexed = _results.pendingTypes.size(); }
+  void takeAsResolved() {
+    _resolved = _classReferencesIndexed = _results.pendingTypes.size();
+    _passDone = true;
+  }
 
   // A simple type name in a scope: local classes, type variables and member
   // types of the enclosing declarations innermost first, then the unit's
@@ -101,6 +101,10 @@ class TypeResolver {
   a_reference_type* findInUnitUncached(std::u16string_view name, const a_compilation_unit* unit,
                                        a_reference_type** ambiguousWith);
   void resolveOne(std::size_t index);
+  // Resolves the pending references from index first on: those of a source
+  // read on demand after the resolution pass (while a body is attributed),
+  // so that its declarations have their types before they are used.
+  void resolveLate(std::size_t first);
   void ensureSupertypes(const a_reference_type* type);
   a_reference_type* memberTypeIn(const a_reference_type* owner, std::u16string_view name, int depth);
   void indexNewTypes();
@@ -123,6 +127,8 @@ class TypeResolver {
   Reporter _report;
   std::size_t _indexed = 0;
   std::size_t _resolved = 0;
+  bool _passDone = false;      // resolveAll ran to the end once
+  bool _resolvingLate = false;  // in resolveLate
   std::vector<bool> _done;  // pending references resolved, by index
   std::size_t _classReferencesIndexed = 0;
   std::unordered_map<const a_class_reference*, std::size_t> _pendingOfClassReference;
