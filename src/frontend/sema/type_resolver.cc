@@ -138,6 +138,14 @@ void TypeResolver::resolveAll() {
   _passDone = true;
 }
 
+void TypeResolver::ensureMembers(a_reference_type* type) {
+  if (_loader == nullptr || type == nullptr) return;
+  // The member types of a class file may be sources on the class path.
+  const std::size_t referencesBefore = _results.pendingTypes.size();
+  _loader->ensureMembers(type);
+  if (_results.pendingTypes.size() != referencesBefore) resolveLate(referencesBefore);
+}
+
 void TypeResolver::resolveLate(std::size_t first) {
   // During the resolution pass its own loop gets to them.
   if (!_passDone || _resolvingLate) return;
@@ -265,7 +273,7 @@ a_reference_type* TypeResolver::memberType(const a_reference_type* owner, std::u
 a_reference_type* TypeResolver::memberTypeIn(const a_reference_type* owner, std::u16string_view name, int depth) {
   if (owner == nullptr || depth > 32) return nullptr;
   auto* t = const_cast<a_reference_type*>(owner);
-  if (_loader != nullptr) _loader->ensureMembers(t);
+  ensureMembers(t);
   ensureSupertypes(t);
   if (t->members != nullptr) {
     for (a_declaration* d = t->members->declarations; d != nullptr; d = d->next) {
@@ -397,7 +405,7 @@ a_reference_type* TypeResolver::findInUnitUncached(std::u16string_view name, con
     a_reference_type* owner = findQualified(parts);
     if (owner == nullptr) continue;
     owners.push_back(owner);
-    if (_loader != nullptr) _loader->ensureMembers(owner);
+    ensureMembers(owner);
     for (a_declaration* d = owner->members != nullptr ? owner->members->declarations : nullptr; d != nullptr;
          d = d->next) {
       if (isType(d) && nameOf(d) == name) note(static_cast<a_reference_type*>(d));

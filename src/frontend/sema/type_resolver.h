@@ -87,6 +87,9 @@ class TypeResolver {
   // The compilation unit a scope belongs to.
   static const a_compilation_unit* unitOf(a_scope* scope);
 
+  // Reads the members of a type loaded from a class file, once, and resolves
+  // the sources read for them.
+  void ensureMembers(a_reference_type* type);
   // The type of that binary name ("java/util/Map$Entry"): declared in the
   // sources, else from the class path; null when there is none.
   a_reference_type* findBinary(std::string_view binaryName);

@@ -69,9 +69,7 @@ const JType* TypeSystem::string() {
   return _string;
 }
 
-void TypeSystem::ensureMembers(a_reference_type* type) {
-  if (_loader != nullptr && type != nullptr) _loader->ensureMembers(type);
-}
+void TypeSystem::ensureMembers(a_reference_type* type) { _resolver.ensureMembers(type); }
 
 // ---- syntax of source declarations ------------------------------------------
 
