@@ -164,6 +164,11 @@ class Attributor {
   std::u16string_view text(ast::Name n, const Env& env) const;
   a_reference_type* enclosingClassNamed(const ast::ClassType* qualifier, Env& env);
   void reportUnknownQualified(const Qualifier& q, const ast::Node& at, Env& env);
+  // Whether a member missing from receiver, or from the classes around the
+  // code, may come from a type found nowhere: its absence is then no error
+  // of its own (the missing type was reported).
+  bool mayLackMembers(const JType* receiver);
+  bool enclosingMayLackMembers(const Env& env);
   static std::u16string displayName(const a_reference_type* type);
 
   // ---- calls (attributor_call.cc)

@@ -996,7 +996,11 @@ Attributor::Typed Attributor::methodCall(const ast::MethodCall& call, Env& env, 
     finish(object, receiver);
     e->object = object;
     site.receiver = receiver;
-    if (receiver != nullptr) collectMethods(_types.erasedClass(receiver), name, candidates, 0);
+    if (receiver != nullptr && receiver->isError()) {
+      receiverKnown = false;  // a superclass found nowhere
+    } else if (receiver != nullptr) {
+      collectMethods(_types.erasedClass(receiver), name, candidates, 0);
+    }
   } else {
     Qualifier q = qualifier(call.target, env);
     if (q.kind == Qualifier::Kind::Type) {
@@ -1060,7 +1064,12 @@ Attributor::Typed Attributor::methodCall(const ast::MethodCall& call, Env& env, 
   } else {
     attributeWithoutTarget(site, env);
     e->method = unresolvedCall(name, candidates);
-    if (!candidates.empty()) {
+    // Methods inherited from a type found nowhere are unknown: no error of their own.
+    const bool mayBeInherited =
+        call.target == nullptr && candidates.empty() ? enclosingMayLackMembers(env) : mayLackMembers(site.receiver);
+    if (mayBeInherited) {
+      // The missing type was reported.
+    } else if (!candidates.empty()) {
       report(env, call.name.offset, MessageId::NoApplicableMethod, {FillIn{'n', std::u16string(name)},
                                                                      FillIn{'s', argumentText(site)}});
     } else if (receiverKnown) {
@@ -1179,7 +1188,7 @@ Attributor::Typed Attributor::constructorCall(an_expr* e, a_reference_type* cls,
     e->constructor = chosen;
   } else {
     attributeWithoutTarget(site, env);
-    if (!candidates.empty() || !site.arguments.empty()) {
+    if (!cls->is_error && (!candidates.empty() || !site.arguments.empty())) {
       report(env, at.offset, MessageId::ConstructorNotFound,
              {FillIn{'n', displayName(cls)}, FillIn{'s', argumentText(site)}});
     }
@@ -1339,7 +1348,7 @@ Attributor::Typed Attributor::methodReference(const ast::MethodReference& m, Env
       chosen = methods.front().method;
       produced = _types.memberType(qualifierType, methods.front().declaring, _types.methodGenerics(chosen).result);
     }
-    if (chosen == nullptr) {
+    if (chosen == nullptr && !mayLackMembers(qualifierType)) {
       report(env, m.name.offset, MessageId::MethodNotFound,
              {FillIn{'n', std::u16string(name)}, FillIn{'n', displayName(cls)}});
     }
