@@ -699,7 +699,12 @@ bool Attributor::isOpen(const TypeVariable* v, const std::vector<const TypeVaria
 }
 
 void Attributor::bind(const TypeVariable* v, const JType* actual, Substitution& bindings) {
-  if (actual == nullptr || actual->isError() || actual->kind == JKind::Void || actual->kind == JKind::Null) return;
+  if (actual == nullptr || actual->kind == JKind::Void || actual->kind == JKind::Null) return;
+  if (actual->isError()) {
+    // Known only to be unknown (a type found nowhere): any real type found wins.
+    if (bindings.find(v) == nullptr) bindings.set(v, actual);
+    return;
+  }
   if (actual->isPrimitive()) actual = _types.box(actual);
   if (actual->kind == JKind::Wildcard) {
     if (actual->bound == nullptr || actual->wildcard == WildcardKind::Super) {
@@ -709,7 +714,7 @@ void Attributor::bind(const TypeVariable* v, const JType* actual, Substitution& 
   }
   if (actual->kind == JKind::Variable && actual->variable == v) return;
   const JType* existing = bindings.find(v);
-  if (existing == nullptr ||
+  if (existing == nullptr || existing->isError() ||
       (existing->kind == JKind::Variable && existing->variable->isInference && actual->kind != JKind::Variable)) {
     // A binding to another call's open variable gives way to a real type.
     bindings.set(v, actual);
