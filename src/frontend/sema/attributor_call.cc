@@ -654,13 +654,16 @@ std::string_view packageOfType(const a_reference_type* t) {
 
 // Whether code in env may use member m of declaring: private members within
 // one top-level class, package members within one package, protected ones
-// also from subclasses.
-bool Attributor::isAccessible(const a_method* m, const a_reference_type* declaring, const Env& env) {
+// also from subclasses. A protected constructor may also create an
+// anonymous subclass, the class of new C(...) { ... } (JLS 6.6.2.2).
+bool Attributor::isAccessible(const a_method* m, const a_reference_type* declaring, const Env& env,
+                              const a_reference_type* anonymous) {
   if (env.type == nullptr || declaring == nullptr || m->is_error || (m->modifiers & MOD_PUBLIC) != 0) return true;
   if (declaring->kind == dk_array) return true;
   if ((m->modifiers & MOD_PRIVATE) != 0) return outermostOf(env.type) == outermostOf(declaring);
   if (packageOfType(env.type) == packageOfType(declaring)) return true;
   if ((m->modifiers & MOD_PROTECTED) == 0) return false;
+  if (anonymous != nullptr && m->is_constructor) return true;
   int depth = 0;
   for (const a_reference_type* t = env.type; t != nullptr && depth < 64; ++depth) {
     if (_types.isSubclass(t, declaring)) return true;
@@ -679,15 +682,16 @@ bool Attributor::isAccessible(const a_method* m, const a_reference_type* declari
 
 // Leaves out the candidates the code cannot use, unless none would be left
 // (the call is then resolved, or reported, among all of them).
-void Attributor::dropInaccessible(std::vector<Candidate>& candidates, const Env& env) {
+void Attributor::dropInaccessible(std::vector<Candidate>& candidates, const Env& env,
+                                  const a_reference_type* anonymous) {
   // Mostly all of them are accessible: the list is only rebuilt when not.
   std::size_t count = 0;
-  for (const Candidate& c : candidates) count += isAccessible(c.method, c.declaring, env) ? 1 : 0;
+  for (const Candidate& c : candidates) count += isAccessible(c.method, c.declaring, env, anonymous) ? 1 : 0;
   if (count == 0 || count == candidates.size()) return;
   std::vector<Candidate> kept;
   kept.reserve(count);
   for (Candidate& c : candidates) {
-    if (isAccessible(c.method, c.declaring, env)) kept.push_back(std::move(c));
+    if (isAccessible(c.method, c.declaring, env, anonymous)) kept.push_back(std::move(c));
   }
   candidates = std::move(kept);
 }
@@ -1146,6 +1150,7 @@ Attributor::Typed Attributor::newClass(const ast::NewClass& n, Env& env, const J
     created = _types.object();
     cls = _types.known("java/lang/Object");
   }
+  e->anonymous_class = anonymous;  // the constructor is chosen for it
   Typed t = constructorCall(e, cls, created, n.arguments, n, env, target, diamond && anonymous == nullptr);
   if (anonymous != nullptr) {
     // The anonymous class's own constructor passes the arguments on to this one.
@@ -1178,7 +1183,7 @@ Attributor::Typed Attributor::constructorCall(an_expr* e, a_reference_type* cls,
   }
   std::vector<Candidate> candidates;
   collectConstructors(cls, candidates);
-  dropInaccessible(candidates, env);
+  dropInaccessible(candidates, env, e->kind == ek_new ? e->anonymous_class : nullptr);
   attributeArguments(arguments, site, env);
   a_method* chosen = candidates.empty() ? nullptr : selectMethod(candidates, site, env);
   if (chosen == nullptr && candidates.size() == 1 && !clearlyInapplicable(candidates.front(), site)) {
