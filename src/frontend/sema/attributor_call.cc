@@ -1076,12 +1076,10 @@ Attributor::Typed Attributor::methodCall(const ast::MethodCall& call, Env& env, 
     // Methods inherited from a type found nowhere are unknown: no error of their own.
     const bool mayBeInherited =
         call.target == nullptr && candidates.empty() ? enclosingMayLackMembers(env) : mayLackMembers(site.receiver);
-    if (mayBeInherited) {
-      // The missing type was reported.
-    } else if (!candidates.empty()) {
+    if (!mayBeInherited && !candidates.empty()) {
       report(env, call.name.offset, MessageId::NoApplicableMethod, {FillIn{'n', std::u16string(name)},
                                                                      FillIn{'s', argumentText(site)}});
-    } else if (receiverKnown) {
+    } else if (!mayBeInherited && receiverKnown) {
       const a_reference_type* in = site.receiver != nullptr ? _types.erasedClass(site.receiver) : env.type;
       report(env, call.name.offset, MessageId::MethodNotFound,
              {FillIn{'n', std::u16string(name)}, FillIn{'n', displayName(in)}});
@@ -1155,7 +1153,6 @@ Attributor::Typed Attributor::newClass(const ast::NewClass& n, Env& env, const J
   if (anonymous != nullptr) {
     // The anonymous class's own constructor passes the arguments on to this one.
     _anonymousBaseConstructors.set(anonymous, e->constructor);
-    e->anonymous_class = anonymous;
     attributeLocalType(*n.body, env);
     // The value is of the anonymous class, whose supertypes are its base
     // with the type arguments written (var x = new T() { int f; }; x.f).

@@ -2,6 +2,7 @@
 #include "frontend/sema/type_system.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "frontend/base/binary_name.h"
 #include "frontend/classpath/class_loader.h"
@@ -647,13 +648,12 @@ bool TypeSystem::hasUnknownSupertype(const a_reference_type* type) {
   if (type == nullptr) return false;
   if (const bool* known = _unknownSupertype.find(type)) return *known;
   std::vector<const a_reference_type*> work{type};
-  std::vector<const a_reference_type*> seen;
+  std::unordered_set<const a_reference_type*> seen;
   bool unknown = false;
   while (!work.empty() && !unknown && seen.size() < 512) {
     const a_reference_type* t = work.back();
     work.pop_back();
-    if (std::find(seen.begin(), seen.end(), t) != seen.end()) continue;
-    seen.push_back(t);
+    if (!seen.insert(t).second) continue;
     if (const bool* known = _unknownSupertype.find(t)) {
       unknown = *known;
       continue;
