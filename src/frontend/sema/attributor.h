@@ -164,6 +164,11 @@ class Attributor {
   std::u16string_view text(ast::Name n, const Env& env) const;
   a_reference_type* enclosingClassNamed(const ast::ClassType* qualifier, Env& env);
   void reportUnknownQualified(const Qualifier& q, const ast::Node& at, Env& env);
+  // Whether a member missing from receiver, or from the classes around the
+  // code, may come from a type found nowhere: its absence is then no error
+  // of its own (the missing type was reported).
+  bool mayLackMembers(const JType* receiver);
+  bool enclosingMayLackMembers(const Env& env);
   static std::u16string displayName(const a_reference_type* type);
 
   // ---- calls (attributor_call.cc)
@@ -182,8 +187,10 @@ class Attributor {
   a_method* selectMethod(std::vector<Candidate>& candidates, CallSite& site, Env& env);
   bool isApplicable(Candidate& c, CallSite& site, int phase);
   bool fitsInferredBounds(const Candidate& c, const CallSite& site, bool varargs, bool loose);
-  bool isAccessible(const a_method* m, const a_reference_type* declaring, const Env& env);
-  void dropInaccessible(std::vector<Candidate>& candidates, const Env& env);
+  bool isAccessible(const a_method* m, const a_reference_type* declaring, const Env& env,
+                    const a_reference_type* anonymous = nullptr);
+  void dropInaccessible(std::vector<Candidate>& candidates, const Env& env,
+                        const a_reference_type* anonymous = nullptr);
   bool moreSpecific(const Candidate& a, const Candidate& b, const CallSite& site);
   const JType* completeCall(Candidate& chosen, CallSite& site, Env& env, const JType* target);
   an_expr* linkArguments(const CallSite& site);

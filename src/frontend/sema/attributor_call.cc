@@ -654,13 +654,16 @@ std::string_view packageOfType(const a_reference_type* t) {
 
 // Whether code in env may use member m of declaring: private members within
 // one top-level class, package members within one package, protected ones
-// also from subclasses.
-bool Attributor::isAccessible(const a_method* m, const a_reference_type* declaring, const Env& env) {
+// also from subclasses. A protected constructor may also create an
+// anonymous subclass, the class of new C(...) { ... } (JLS 6.6.2.2).
+bool Attributor::isAccessible(const a_method* m, const a_reference_type* declaring, const Env& env,
+                              const a_reference_type* anonymous) {
   if (env.type == nullptr || declaring == nullptr || m->is_error || (m->modifiers & MOD_PUBLIC) != 0) return true;
   if (declaring->kind == dk_array) return true;
   if ((m->modifiers & MOD_PRIVATE) != 0) return outermostOf(env.type) == outermostOf(declaring);
   if (packageOfType(env.type) == packageOfType(declaring)) return true;
   if ((m->modifiers & MOD_PROTECTED) == 0) return false;
+  if (anonymous != nullptr && m->is_constructor) return true;
   int depth = 0;
   for (const a_reference_type* t = env.type; t != nullptr && depth < 64; ++depth) {
     if (_types.isSubclass(t, declaring)) return true;
@@ -679,15 +682,16 @@ bool Attributor::isAccessible(const a_method* m, const a_reference_type* declari
 
 // Leaves out the candidates the code cannot use, unless none would be left
 // (the call is then resolved, or reported, among all of them).
-void Attributor::dropInaccessible(std::vector<Candidate>& candidates, const Env& env) {
+void Attributor::dropInaccessible(std::vector<Candidate>& candidates, const Env& env,
+                                  const a_reference_type* anonymous) {
   // Mostly all of them are accessible: the list is only rebuilt when not.
   std::size_t count = 0;
-  for (const Candidate& c : candidates) count += isAccessible(c.method, c.declaring, env) ? 1 : 0;
+  for (const Candidate& c : candidates) count += isAccessible(c.method, c.declaring, env, anonymous) ? 1 : 0;
   if (count == 0 || count == candidates.size()) return;
   std::vector<Candidate> kept;
   kept.reserve(count);
   for (Candidate& c : candidates) {
-    if (isAccessible(c.method, c.declaring, env)) kept.push_back(std::move(c));
+    if (isAccessible(c.method, c.declaring, env, anonymous)) kept.push_back(std::move(c));
   }
   candidates = std::move(kept);
 }
@@ -699,7 +703,12 @@ bool Attributor::isOpen(const TypeVariable* v, const std::vector<const TypeVaria
 }
 
 void Attributor::bind(const TypeVariable* v, const JType* actual, Substitution& bindings) {
-  if (actual == nullptr || actual->isError() || actual->kind == JKind::Void || actual->kind == JKind::Null) return;
+  if (actual == nullptr || actual->kind == JKind::Void || actual->kind == JKind::Null) return;
+  if (actual->isError()) {
+    // Known only to be unknown (a type found nowhere): any real type found wins.
+    if (bindings.find(v) == nullptr) bindings.set(v, actual);
+    return;
+  }
   if (actual->isPrimitive()) actual = _types.box(actual);
   if (actual->kind == JKind::Wildcard) {
     if (actual->bound == nullptr || actual->wildcard == WildcardKind::Super) {
@@ -709,7 +718,7 @@ void Attributor::bind(const TypeVariable* v, const JType* actual, Substitution& 
   }
   if (actual->kind == JKind::Variable && actual->variable == v) return;
   const JType* existing = bindings.find(v);
-  if (existing == nullptr ||
+  if (existing == nullptr || existing->isError() ||
       (existing->kind == JKind::Variable && existing->variable->isInference && actual->kind != JKind::Variable)) {
     // A binding to another call's open variable gives way to a real type.
     bindings.set(v, actual);
@@ -996,7 +1005,11 @@ Attributor::Typed Attributor::methodCall(const ast::MethodCall& call, Env& env, 
     finish(object, receiver);
     e->object = object;
     site.receiver = receiver;
-    if (receiver != nullptr) collectMethods(_types.erasedClass(receiver), name, candidates, 0);
+    if (receiver != nullptr && receiver->isError()) {
+      receiverKnown = false;  // a superclass found nowhere
+    } else if (receiver != nullptr) {
+      collectMethods(_types.erasedClass(receiver), name, candidates, 0);
+    }
   } else {
     Qualifier q = qualifier(call.target, env);
     if (q.kind == Qualifier::Kind::Type) {
@@ -1060,10 +1073,13 @@ Attributor::Typed Attributor::methodCall(const ast::MethodCall& call, Env& env, 
   } else {
     attributeWithoutTarget(site, env);
     e->method = unresolvedCall(name, candidates);
-    if (!candidates.empty()) {
+    // Methods inherited from a type found nowhere are unknown: no error of their own.
+    const bool mayBeInherited =
+        call.target == nullptr && candidates.empty() ? enclosingMayLackMembers(env) : mayLackMembers(site.receiver);
+    if (!mayBeInherited && !candidates.empty()) {
       report(env, call.name.offset, MessageId::NoApplicableMethod, {FillIn{'n', std::u16string(name)},
                                                                      FillIn{'s', argumentText(site)}});
-    } else if (receiverKnown) {
+    } else if (!mayBeInherited && receiverKnown) {
       const a_reference_type* in = site.receiver != nullptr ? _types.erasedClass(site.receiver) : env.type;
       report(env, call.name.offset, MessageId::MethodNotFound,
              {FillIn{'n', std::u16string(name)}, FillIn{'n', displayName(in)}});
@@ -1132,11 +1148,11 @@ Attributor::Typed Attributor::newClass(const ast::NewClass& n, Env& env, const J
     created = _types.object();
     cls = _types.known("java/lang/Object");
   }
+  e->anonymous_class = anonymous;  // the constructor is chosen for it
   Typed t = constructorCall(e, cls, created, n.arguments, n, env, target, diamond && anonymous == nullptr);
   if (anonymous != nullptr) {
     // The anonymous class's own constructor passes the arguments on to this one.
     _anonymousBaseConstructors.set(anonymous, e->constructor);
-    e->anonymous_class = anonymous;
     attributeLocalType(*n.body, env);
     // The value is of the anonymous class, whose supertypes are its base
     // with the type arguments written (var x = new T() { int f; }; x.f).
@@ -1164,7 +1180,7 @@ Attributor::Typed Attributor::constructorCall(an_expr* e, a_reference_type* cls,
   }
   std::vector<Candidate> candidates;
   collectConstructors(cls, candidates);
-  dropInaccessible(candidates, env);
+  dropInaccessible(candidates, env, e->kind == ek_new ? e->anonymous_class : nullptr);
   attributeArguments(arguments, site, env);
   a_method* chosen = candidates.empty() ? nullptr : selectMethod(candidates, site, env);
   if (chosen == nullptr && candidates.size() == 1 && !clearlyInapplicable(candidates.front(), site)) {
@@ -1179,7 +1195,7 @@ Attributor::Typed Attributor::constructorCall(an_expr* e, a_reference_type* cls,
     e->constructor = chosen;
   } else {
     attributeWithoutTarget(site, env);
-    if (!candidates.empty() || !site.arguments.empty()) {
+    if (!cls->is_error && (!candidates.empty() || !site.arguments.empty())) {
       report(env, at.offset, MessageId::ConstructorNotFound,
              {FillIn{'n', displayName(cls)}, FillIn{'s', argumentText(site)}});
     }
@@ -1339,7 +1355,7 @@ Attributor::Typed Attributor::methodReference(const ast::MethodReference& m, Env
       chosen = methods.front().method;
       produced = _types.memberType(qualifierType, methods.front().declaring, _types.methodGenerics(chosen).result);
     }
-    if (chosen == nullptr) {
+    if (chosen == nullptr && !mayLackMembers(qualifierType)) {
       report(env, m.name.offset, MessageId::MethodNotFound,
              {FillIn{'n', std::u16string(name)}, FillIn{'n', displayName(cls)}});
     }

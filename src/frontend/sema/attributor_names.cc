@@ -283,8 +283,10 @@ Attributor::Qualifier Attributor::qualifier(const ast::Expr* e, Env& env) {
         q.type = _factory.classType(member);
         return q;
       }
-      report(env, f->name.offset, MessageId::FieldNotFound,
-             {FillIn{'n', std::u16string(name)}, FillIn{'n', displayName(owner)}});
+      if (!mayLackMembers(target.type)) {
+        report(env, f->name.offset, MessageId::FieldNotFound,
+               {FillIn{'n', std::u16string(name)}, FillIn{'n', displayName(owner)}});
+      }
       q.kind = Qualifier::Kind::Expression;
       q.value = variableUse(errorVariable(name), nullptr, nullptr, nullptr, *e, env);
       return q;
@@ -297,7 +299,7 @@ Attributor::Qualifier Attributor::qualifier(const ast::Expr* e, Env& env) {
       if (type != nullptr && type->isPrimitive()) {
         const std::string t = typeText(type);
         report(env, f->name.offset, MessageId::PrimitiveHasNoMembers, {FillIn{'s', std::u16string(t.begin(), t.end())}});
-      } else if (type != nullptr && !type->isError()) {
+      } else if (type != nullptr && !mayLackMembers(type)) {
         report(env, f->name.offset, MessageId::FieldNotFound,
                {FillIn{'n', std::u16string(name)}, FillIn{'n', displayName(_types.erasedClass(type))}});
       }
@@ -323,7 +325,9 @@ Attributor::Typed Attributor::name(const ast::NameExpr& n, Env& env) {
     }
     return variableUse(v, nullptr, receiver, nullptr, n, env);
   }
-  report(env, n.name.offset, MessageId::SymbolNotFound, {FillIn{'n', std::u16string(name)}});
+  if (!enclosingMayLackMembers(env)) {
+    report(env, n.name.offset, MessageId::SymbolNotFound, {FillIn{'n', std::u16string(name)}});
+  }
   return variableUse(errorVariable(name), nullptr, nullptr, nullptr, n, env);
 }
 
@@ -342,7 +346,9 @@ Attributor::Typed Attributor::fieldAccess(const ast::FieldAccess& f, Env& env) {
     a_reference_type* declaring = nullptr;
     a_variable* v = findField(superType, name, &declaring);
     if (v == nullptr) {
-      report(env, f.name.offset, MessageId::SymbolNotFound, {FillIn{'n', std::u16string(name)}});
+      if (!mayLackMembers(superType)) {
+        report(env, f.name.offset, MessageId::SymbolNotFound, {FillIn{'n', std::u16string(name)}});
+      }
       v = errorVariable(name);
     }
     return variableUse(v, object, superType, declaring, f, env);
@@ -351,6 +357,27 @@ Attributor::Typed Attributor::fieldAccess(const ast::FieldAccess& f, Env& env) {
   if (q.kind == Qualifier::Kind::Expression) return q.value;
   reportUnknownQualified(q, f, env);
   return variableUse(errorVariable(name), nullptr, nullptr, nullptr, f, env);
+}
+
+bool Attributor::mayLackMembers(const JType* receiver) {
+  if (receiver == nullptr) return false;
+  if (receiver->isError()) return true;
+  if (receiver->kind == JKind::Variable && receiver->variable->bounds.size() > 1) {
+    for (const JType* b : receiver->variable->bounds) {
+      if (mayLackMembers(b)) return true;
+    }
+    return false;
+  }
+  if (receiver->isPrimitive() || receiver->kind == JKind::Array) return false;
+  return _types.hasUnknownSupertype(_types.erasedClass(receiver));
+}
+
+bool Attributor::enclosingMayLackMembers(const Env& env) {
+  for (const a_scope* s = env.scope; s != nullptr; s = s->parent) {
+    if (s->kind != sk_reference_type || s->declaration == nullptr || s->declaration->kind == dk_array) continue;
+    if (_types.hasUnknownSupertype(static_cast<const a_reference_type*>(s->declaration))) return true;
+  }
+  return false;
 }
 
 // A dotted name that is neither a variable nor a type: the first part
@@ -370,6 +397,8 @@ void Attributor::reportUnknownQualified(const Qualifier& q, const ast::Node& at,
   }
   const std::u16string_view unknown = end == std::u16string_view::npos ? dotted : dotted.substr(0, end);
   const std::size_t lastDot = unknown.find_last_of(u'.');
+  // A simple name may be a field or member type inherited from a type found nowhere.
+  if (lastDot == std::u16string_view::npos && enclosingMayLackMembers(env)) return;
   report(env, at.offset, MessageId::SymbolNotFound,
          {FillIn{'n', std::u16string(lastDot == std::u16string_view::npos ? unknown : unknown.substr(lastDot + 1))}});
 }

@@ -2,6 +2,7 @@
 #include "frontend/sema/type_system.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "frontend/base/binary_name.h"
 #include "frontend/classpath/class_loader.h"
@@ -451,7 +452,15 @@ const JType* TypeSystem::fromReference(const a_type_reference* reference) {
   if (found == nullptr || (*found)->syntax == nullptr) return fromModel(reference->type);
   const PendingTypeReference& p = **found;
   const JType* t = fromSyntax(p.syntax, TypeContext{p.context, p.file});
-  if (t->isError()) return fromModel(reference->type);
+  if (t->isError()) {
+    // A class found nowhere (reported where it is written) is unknown, not
+    // a class without members.
+    const a_type* leaf = reference->type;
+    while (leaf != nullptr && leaf->kind == tk_array && leaf->declaration != nullptr) {
+      leaf = leaf->declaration->element_type;
+    }
+    if (leaf == nullptr || leaf->declaration == nullptr || !leaf->declaration->is_error) return fromModel(reference->type);
+  }
   for (std::uint32_t i = 0; i < p.extraDimensions; ++i) t = _factory.arrayOf(t);
   return t;
 }
@@ -631,6 +640,30 @@ bool TypeSystem::isSubclass(const a_reference_type* sub, const a_reference_type*
     }
   }
   return false;
+}
+
+bool TypeSystem::hasUnknownSupertype(const a_reference_type* type) {
+  if (type == nullptr) return false;
+  if (const bool* known = _unknownSupertype.find(type)) return *known;
+  std::vector<const a_reference_type*> work{type};
+  std::unordered_set<const a_reference_type*> seen;
+  bool unknown = false;
+  while (!work.empty() && !unknown && seen.size() < 512) {
+    const a_reference_type* t = work.back();
+    work.pop_back();
+    if (!seen.insert(t).second) continue;
+    if (const bool* known = _unknownSupertype.find(t)) {
+      unknown = *known;
+      continue;
+    }
+    unknown = t->is_error;
+    if (t->superclass != nullptr && t->superclass->reference_type != nullptr) work.push_back(t->superclass->reference_type);
+    for (const a_class_reference* i = t->interfaces; i != nullptr; i = i->next) {
+      if (i->reference_type != nullptr) work.push_back(i->reference_type);
+    }
+  }
+  _unknownSupertype.set(type, unknown);
+  return unknown;
 }
 
 const JType* TypeSystem::leastUpperBound(const JType* a, const JType* b) {

@@ -94,6 +94,9 @@ class TypeSystem {
   const JType* memberType(const JType* receiver, a_reference_type* declaring, const JType* m);
 
   bool isSubclass(const a_reference_type* sub, const a_reference_type* super);
+  // Whether type or one of its supertypes is a type found nowhere (a
+  // placeholder): a member type lacks may then be inherited from it.
+  bool hasUnknownSupertype(const a_reference_type* type);
   // A least upper bound of two reference types, as far as one class or
   // interface of a's supertypes is one: the nearest superclass, else the
   // first interface, that b is a subtype of; Object when there is none.
@@ -172,6 +175,7 @@ class TypeSystem {
   PointerMap<a_reference_type, const JType*> _thisTypes;
   std::unordered_map<std::string_view, a_reference_type*> _known;
   PointerMap<a_reference_type, a_method*> _functional;
+  PointerMap<a_reference_type, bool> _unknownSupertype;
   const JType* _object = nullptr;
   const JType* _string = nullptr;
 };

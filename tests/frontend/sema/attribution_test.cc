@@ -1718,6 +1718,34 @@ const std::vector<Fixture>& fixtures() {
        "}\n"}},
      {{4, "java.util.Comparator.thenComparing(java.util.function.Function)"}, {4, "QualifiedReference.S.name()"}},
      {}},
+    // ---- code of the JDK's own sources the front end rejected when all of them were analysed together
+    // A protected constructor creates an anonymous subclass from another
+    // package (JLS 6.6.2.2), though a public one of other arity exists.
+    {"JdkProtectedConstructorOfAnonymousSubclass",
+     {{"q/Handlers.java",
+       "package q;\n"
+       "\n"
+       "import javax.swing.JComponent;\n"
+       "import javax.swing.TransferHandler;\n"
+       "\n"
+       "class Handlers {\n"
+       "  TransferHandler copying() {\n"
+       "    return new TransferHandler() {\n"
+       "      public int getSourceActions(JComponent c) { return COPY; }\n"
+       "    };\n"
+       "  }\n"
+       "  Object own() { return new p.Base() {}; }\n"
+       "  Object named() { return new p.Base(\"name\"); }\n"
+       "}\n"},
+      {"p/Base.java",
+       "package p;\n"
+       "\n"
+       "public class Base {\n"
+       "  protected Base() {}\n"
+       "  public Base(String name) {}\n"
+       "}\n"}},
+     {{8, "javax.swing.TransferHandler.<init>()"}, {12, "p.Base.<init>()"}, {13, "p.Base.<init>(java.lang.String)"}},
+     {}},
   };
   return all;
 }
