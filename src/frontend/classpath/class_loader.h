@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
 #include <string>
 #include <string_view>
@@ -88,6 +89,9 @@ class ClassLoader {
   void addFields(a_scope* members, const ClassFileInfo& info);
   void addMethods(a_reference_type* type, a_scope* members, const ClassFileInfo& info);
   void addMemberTypes(const ClassFileInfo& info);
+  // The InnerClasses entry the outer class gives a class file that has none
+  // for itself, if any.
+  std::optional<InnerClassInfo> entryInOuter(std::string_view binaryName);
   // The member scope of type, also while it is being gathered.
   a_scope* membersOf(const a_reference_type* type) const;
   void setType(const std::string& binaryName, a_reference_type* type);
@@ -103,6 +107,7 @@ class ClassLoader {
   Hooks _hooks;
   NameMap<a_reference_type*> _types;  // null: known absent
   std::unordered_map<const a_reference_type*, std::unique_ptr<Loaded>> _pending;  // members not read yet
+  std::unordered_map<const a_reference_type*, const Loaded*> _reading;            // members being read
   std::unordered_map<const a_declaration*, std::u16string> _signatures;
   // Loaded by the call in progress, seen only by its thread until published.
   NameMap<a_reference_type*> _defining;
