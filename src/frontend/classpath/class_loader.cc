@@ -48,6 +48,11 @@ bool ClassLoader::packageExists(std::string_view package) {
   return _classPath.packageExists(package);
 }
 
+const ModuleImport* ClassLoader::moduleImport(std::string_view name) {
+  const Session session(*this);
+  return _classPath.moduleImport(name);
+}
+
 a_reference_type* ClassLoader::load(std::string_view binaryName) {
   {
     const std::shared_lock<std::shared_mutex> reading(_tablesMutex);

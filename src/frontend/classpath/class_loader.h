@@ -57,6 +57,10 @@ class ClassLoader {
   void ensureMembers(a_reference_type* type);
   // Whether some class-path entry has classes in that package ("java/util").
   bool packageExists(std::string_view package);
+  // What "import module name" imports ("java.base"), worked out once; null
+  // when the class path has no such module. What it returns does not change
+  // and may be read from any thread.
+  const ModuleImport* moduleImport(std::string_view name);
   // The generic signature a class file gave a type, field or method it
   // defined (the Signature attribute), or null.
   const std::u16string* signature(const a_declaration* declaration) const {
