@@ -10,6 +10,8 @@
 // when ensureMembers is called, in the class file's order of fields and
 // methods, followed by its member types. Synthetic and bridge methods and
 // <clinit> are not members; <init> is a constructor named after its class.
+// A class file is a member type when its own InnerClasses entry says so, or,
+// lacking one, when its outer class's InnerClasses lists it.
 #pragma once
 
 #include <functional>

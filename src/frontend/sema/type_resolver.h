@@ -4,9 +4,8 @@
 // the same unit, the single-type imports, the types of the same package,
 // the on-demand imports and java.lang, the module imports (and the implicit
 // "import module java.base" of a compact source file), then as a qualified
-// name. Types not
-// declared in the analysed sources stay placeholders (is_error) until the
-// class path provides them.
+// name. Types not declared in the analysed sources stay placeholders
+// (is_error) until the class path provides them.
 #pragma once
 
 #include <functional>
