@@ -2,6 +2,7 @@
 #include "frontend/classpath/class_loader.h"
 
 #include <atomic>
+#include <optional>
 #include <vector>
 
 #include "frontend/base/binary_name.h"
@@ -45,6 +46,11 @@ ClassLoader::~ClassLoader() = default;
 bool ClassLoader::packageExists(std::string_view package) {
   const Session session(*this);
   return _classPath.packageExists(package);
+}
+
+const ModuleImport* ClassLoader::moduleImport(std::string_view name) {
+  const Session session(*this);
+  return _classPath.moduleImport(name);
 }
 
 a_reference_type* ClassLoader::load(std::string_view binaryName) {
@@ -97,12 +103,14 @@ a_reference_type* ClassLoader::define(std::string_view binaryName, const ClassLo
 
   auto* t = _builder.arena().make<a_reference_type>();
   const InnerClassInfo* own = info.ownInnerClassEntry();
+  std::optional<InnerClassInfo> listed;
+  if (own == nullptr && (listed = entryInOuter(binaryName))) own = &*listed;
   t->kind = isInterface(info.accessFlags) ? dk_interface : dk_class;
   t->form = formOf(info.accessFlags, info.isRecord());
   const std::u16string simple(own != nullptr ? std::u16string_view(own->innerName) : simpleOf(info.thisClass));
   t->name = _builder.name(simple);
   t->name_length = static_cast<unsigned int>(simple.size());
-  t->modifiers = info.modelModifiers();
+  t->modifiers = own != nullptr ? modelModifiersForInnerClass(own->accessFlags) : modelModifiersForClass(info.accessFlags);
   t->binary_name = _builder.text(binaryName);
   t->compilation_unit = unit;
   t->is_anonymous = own != nullptr && own->innerName.empty();
@@ -140,6 +148,36 @@ a_reference_type* ClassLoader::define(std::string_view binaryName, const ClassLo
   return t;
 }
 
+// A class file made by a link step (the JDK's "Holder" classes) may lack the
+// InnerClasses entry for itself that a compiler writes. When the binary name
+// looks nested ("p/Outer$Holder"), the outer class's own entry for it makes
+// it a member type all the same, with the flags given there. The outer is
+// loaded for that; its class file is still at hand, its members being
+// unread or being read.
+std::optional<InnerClassInfo> ClassLoader::entryInOuter(std::string_view binaryName) {
+  const std::size_t dollar = binaryName.find_last_of('$');
+  const std::size_t slash = binaryName.find_last_of('/');
+  if (dollar == std::string_view::npos || dollar + 1 == binaryName.size() ||
+      (slash != std::string_view::npos && dollar <= slash + 1)) {
+    return std::nullopt;
+  }
+  const std::string_view outerName = binaryName.substr(0, dollar);
+  a_reference_type* outer = load(outerName);
+  if (outer == nullptr) return std::nullopt;
+  const Loaded* loaded = nullptr;
+  if (auto it = _pending.find(outer); it != _pending.end()) loaded = it->second.get();
+  if (auto it = _reading.find(outer); loaded == nullptr && it != _reading.end()) loaded = it->second;
+  if (loaded == nullptr) return std::nullopt;
+  std::u16string inner;
+  toUtf16(binaryName, inner);
+  for (const InnerClassInfo& entry : loaded->info.innerClasses) {
+    if (entry.innerClass == inner && entry.outerClass == loaded->info.thisClass && !entry.innerName.empty()) {
+      return entry;
+    }
+  }
+  return std::nullopt;
+}
+
 // The members are gathered in a scope that is made the type's only when it
 // is complete: a thread that finds members there finds all of them.
 void ClassLoader::ensureMembers(a_reference_type* type) {
@@ -153,9 +191,11 @@ void ClassLoader::ensureMembers(a_reference_type* type) {
   _pending.erase(it);
   a_scope* members = _builder.newScope(sk_reference_type, type, _builder.root());
   _filling.emplace(type, members);
+  _reading.emplace(type, loaded.get());
   addFields(members, loaded->info);
   addMethods(type, members, loaded->info);
   addMemberTypes(loaded->info);
+  _reading.erase(type);
 }
 
 a_scope* ClassLoader::membersOf(const a_reference_type* type) const {

@@ -10,11 +10,14 @@
 // when ensureMembers is called, in the class file's order of fields and
 // methods, followed by its member types. Synthetic and bridge methods and
 // <clinit> are not members; <init> is a constructor named after its class.
+// A class file is a member type when its own InnerClasses entry says so, or,
+// lacking one, when its outer class's InnerClasses lists it.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
 #include <string>
 #include <string_view>
@@ -56,6 +59,10 @@ class ClassLoader {
   void ensureMembers(a_reference_type* type);
   // Whether some class-path entry has classes in that package ("java/util").
   bool packageExists(std::string_view package);
+  // What "import module name" imports ("java.base"), worked out once; null
+  // when the class path has no such module. What it returns does not change
+  // and may be read from any thread.
+  const ModuleImport* moduleImport(std::string_view name);
   // The generic signature a class file gave a type, field or method it
   // defined (the Signature attribute), or null.
   const std::u16string* signature(const a_declaration* declaration) const {
@@ -88,6 +95,9 @@ class ClassLoader {
   void addFields(a_scope* members, const ClassFileInfo& info);
   void addMethods(a_reference_type* type, a_scope* members, const ClassFileInfo& info);
   void addMemberTypes(const ClassFileInfo& info);
+  // The InnerClasses entry the outer class gives a class file that has none
+  // for itself, if any.
+  std::optional<InnerClassInfo> entryInOuter(std::string_view binaryName);
   // The member scope of type, also while it is being gathered.
   a_scope* membersOf(const a_reference_type* type) const;
   void setType(const std::string& binaryName, a_reference_type* type);
@@ -103,6 +113,7 @@ class ClassLoader {
   Hooks _hooks;
   NameMap<a_reference_type*> _types;  // null: known absent
   std::unordered_map<const a_reference_type*, std::unique_ptr<Loaded>> _pending;  // members not read yet
+  std::unordered_map<const a_reference_type*, const Loaded*> _reading;            // members being read
   std::unordered_map<const a_declaration*, std::u16string> _signatures;
   // Loaded by the call in progress, seen only by its thread until published.
   NameMap<a_reference_type*> _defining;

@@ -597,12 +597,44 @@ class Parser {
     return true;
   }
 
+  // The name of the Module or Package constant at index (a Utf8 in either).
+  bool namedConstant(std::uint16_t index, std::uint8_t tag, const char* what, std::u16string& out) {
+    return entry(index, tag, what) && utf8(_pool[index].first, out);
+  }
+
+  // module_name_index, module_flags, module_version_index, then the
+  // requires and exports tables; opens, uses and provides are skipped.
   bool module(ClassFileInfo& out) {
     std::uint16_t index = 0;
-    if (!u2(index) || !entry(index, kModule, "a Module")) return false;
+    std::uint16_t flags = 0;
+    std::uint16_t version = 0;
     out.moduleName.emplace();
-    utf8(_pool[index].first, *out.moduleName);
-    return skipAttribute();  // requires, exports, opens, uses, provides
+    if (!u2(index) || !namedConstant(index, kModule, "a Module", *out.moduleName) || !u2(flags) || !u2(version)) {
+      return false;
+    }
+    std::uint16_t count = 0;
+    if (!u2(count) || !fits(count, 6)) return false;
+    out.moduleRequires.resize(count);
+    for (ModuleRequiresInfo& required : out.moduleRequires) {
+      if (!u2(index) || !namedConstant(index, kModule, "a Module", required.module) || !u2(required.flags) ||
+          !u2(version)) {
+        return false;
+      }
+    }
+    if (!u2(count) || !fits(count, 6)) return false;
+    out.moduleExports.resize(count);
+    for (ModuleExportsInfo& exports : out.moduleExports) {
+      std::uint16_t toCount = 0;
+      if (!u2(index) || !namedConstant(index, kPackage, "a Package", exports.package) || !u2(exports.flags) ||
+          !u2(toCount) || !fits(toCount, 2)) {
+        return false;
+      }
+      exports.to.resize(toCount);
+      for (std::u16string& target : exports.to) {
+        if (!u2(index) || !namedConstant(index, kModule, "a Module", target)) return false;
+      }
+    }
+    return skipAttribute();  // opens, uses, provides
   }
 
   std::string_view _bytes;

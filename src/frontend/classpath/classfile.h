@@ -1,7 +1,8 @@
 // The class-file reader (JVMS chapter 4): turns the bytes of a class file into
 // a plain description of the class, its fields and methods and the class
 // attributes the front end needs (InnerClasses, Signature, Record,
-// PermittedSubclasses, NestHost/NestMembers, EnclosingMethod, Module). Method
+// PermittedSubclasses, NestHost/NestMembers, EnclosingMethod, and of Module
+// its name, requires and exports). Method
 // bodies, annotations and other attributes are skipped.
 //
 // Every index and length is checked: a truncated or corrupt file gives an
@@ -113,6 +114,25 @@ struct EnclosingMethodInfo {
   std::u16string methodDescriptor;  // empty when not enclosed by a method
 };
 
+// A "requires" of a module descriptor (JVMS 4.7.25).
+struct ModuleRequiresInfo {
+  std::u16string module;
+  std::uint16_t flags = 0;
+
+  bool isTransitive() const { return (flags & kTransitive) != 0; }
+  static constexpr std::uint16_t kTransitive = 0x0020;
+};
+
+// An "exports" of a module descriptor: a package (internal form,
+// "java/util") and the modules it is exported to, none for every module.
+struct ModuleExportsInfo {
+  std::u16string package;
+  std::uint16_t flags = 0;
+  std::vector<std::u16string> to;
+
+  bool isQualified() const { return !to.empty(); }
+};
+
 struct ClassFileInfo {
   std::uint16_t minorVersion = 0;
   std::uint16_t majorVersion = 0;
@@ -131,6 +151,8 @@ struct ClassFileInfo {
   std::vector<std::u16string> nestMembers;
   std::optional<EnclosingMethodInfo> enclosingMethod;
   std::optional<std::u16string> moduleName;  // the Module attribute of a module-info
+  std::vector<ModuleRequiresInfo> moduleRequires;  // its requires, in order
+  std::vector<ModuleExportsInfo> moduleExports;    // its exports, in order
   bool syntheticAttribute = false;
 
   bool isRecord() const { return recordComponents.has_value(); }

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "frontend/base/binary_name.h"
+#include "frontend/classpath/classfile.h"
 #include "frontend/classpath/jimage.h"
 #include "frontend/classpath/zip_archive.h"
 
@@ -143,6 +144,10 @@ class ClassPath::Entry {
   virtual bool packageExists(std::string_view package) = 0;
   // Appends the simple names of the classes directly in package.
   virtual void classesIn(std::string_view package, std::vector<std::string>& out) = 0;
+  // The bytes of the descriptor of module, when the entry holds it: the
+  // runtime image has one per module; a jmod has its own, whatever its name
+  // (the caller checks it).
+  virtual bool moduleInfo(std::string_view /*module*/, ClassBytes& /*out*/) { return false; }
 
  protected:
   static void foundClass(std::string_view name, ClassBytes bytes, ClassLookup& out) {
@@ -249,6 +254,15 @@ class ArchiveEntry final : public ClassPath::Entry {
 
   bool packageExists(std::string_view package) override { return _archive.packageExists(package); }
 
+  bool moduleInfo(std::string_view /*module*/, ClassBytes& out) override {
+    if (kind() != EntryKind::Jmod) return false;
+    std::string bytes;
+    std::string error;
+    if (_archive.readModuleInfo(bytes, error) != ArchiveStatus::Ok) return false;
+    out = ClassBytes::owning(std::move(bytes));
+    return true;
+  }
+
   void classesIn(std::string_view package, std::vector<std::string>& out) override {
     if (const std::vector<std::string>* names = _archive.classesIn(package)) {
       out.insert(out.end(), names->begin(), names->end());
@@ -279,6 +293,11 @@ class ImageEntry final : public ClassPath::Entry {
 
   bool packageExists(std::string_view package) override { return _image.packageExists(package); }
 
+  bool moduleInfo(std::string_view module, ClassBytes& out) override {
+    std::string error;
+    return _image.readModuleInfo(module, out, error) == ImageStatus::Ok;
+  }
+
   void classesIn(std::string_view package, std::vector<std::string>& out) override {
     const std::vector<std::string> names = _image.classesIn(package);
     out.insert(out.end(), names.begin(), names.end());
@@ -287,6 +306,22 @@ class ImageEntry final : public ClassPath::Entry {
  private:
   JImage _image;
 };
+
+// The descriptor that the bytes of a module-info class give, or null when
+// they are no module descriptor.
+std::unique_ptr<ModuleDescriptor> parseModuleDescriptor(const ClassBytes& bytes) {
+  ClassFileInfo info;
+  if (!ClassFile::parse(bytes.view(), info).ok() || !info.moduleName.has_value()) return nullptr;
+  auto descriptor = std::make_unique<ModuleDescriptor>();
+  descriptor->name = toUtf8(*info.moduleName);
+  for (const ModuleExportsInfo& exports : info.moduleExports) {
+    if (!exports.isQualified()) descriptor->exports.push_back(toUtf8(exports.package));
+  }
+  for (const ModuleRequiresInfo& required : info.moduleRequires) {
+    if (required.isTransitive()) descriptor->transitiveRequires.push_back(toUtf8(required.module));
+  }
+  return descriptor;
+}
 
 // The elements of a ':'-separated path; empty elements are dropped.
 std::vector<std::string> splitPath(std::string_view text) {
@@ -485,6 +520,64 @@ std::vector<std::string> ClassPath::classesIn(std::string_view package) {
     }
   }
   return names;
+}
+
+const ModuleDescriptor* ClassPath::module(std::string_view name) {
+  if (auto known = _modules.find(name); known != _modules.end()) return known->second.get();
+  _moduleInfoRead.resize(_entries.size(), false);
+  for (std::size_t i = 0; i < _entries.size(); ++i) {
+    Entry& entry = *_entries[i];
+    if (entry.kind() == EntryKind::Jmod) {
+      // A jmod holds one module, of whatever name: its descriptor is read once.
+      if (_moduleInfoRead[i]) continue;
+      _moduleInfoRead[i] = true;
+      ClassBytes bytes;
+      if (!entry.moduleInfo(name, bytes)) continue;
+      std::unique_ptr<ModuleDescriptor> descriptor = parseModuleDescriptor(bytes);
+      if (descriptor == nullptr) continue;
+      std::string own = descriptor->name;
+      const auto [at, added] = _modules.emplace(std::move(own), std::move(descriptor));
+      if (added && at->first == name) return at->second.get();
+    } else if (entry.kind() == EntryKind::RuntimeImage) {
+      ClassBytes bytes;
+      if (!entry.moduleInfo(name, bytes)) continue;
+      std::unique_ptr<ModuleDescriptor> descriptor = parseModuleDescriptor(bytes);
+      if (descriptor == nullptr || descriptor->name != name) continue;
+      return _modules.emplace(std::string(name), std::move(descriptor)).first->second.get();
+    }
+  }
+  return _modules.emplace(std::string(name), nullptr).first->second.get();
+}
+
+const ModuleImport* ClassPath::moduleImport(std::string_view name) {
+  if (auto known = _moduleImports.find(name); known != _moduleImports.end()) return known->second.get();
+  if (module(name) == nullptr) return _moduleImports.emplace(std::string(name), nullptr).first->second.get();
+  auto imported = std::make_unique<ModuleImport>();
+  // The modules reached through "requires transitive", each once; those not
+  // found add nothing.
+  NameSet seenModules{std::string(name)};
+  NameSet seenPackages;
+  std::vector<std::string> work{std::string(name)};
+  for (std::size_t next = 0; next < work.size(); ++next) {
+    const ModuleDescriptor* descriptor = module(work[next]);
+    if (descriptor == nullptr) continue;
+    for (const std::string& package : descriptor->exports) {
+      if (seenPackages.insert(package).second) imported->_packages.push_back(package);
+    }
+    for (const std::string& required : descriptor->transitiveRequires) {
+      if (seenModules.insert(required).second) work.push_back(required);
+    }
+  }
+  for (std::uint32_t k = 0; k < imported->_packages.size(); ++k) {
+    for (std::string& simple : classesIn(imported->_packages[k])) imported->_bySimpleName[std::move(simple)].push_back(k);
+  }
+  return _moduleImports.emplace(std::string(name), std::move(imported)).first->second.get();
+}
+
+const std::vector<std::uint32_t>& ModuleImport::packagesWith(std::string_view simpleName) const {
+  static const std::vector<std::uint32_t> kNone;
+  const auto found = _bySimpleName.find(simpleName);
+  return found == _bySimpleName.end() ? kNone : found->second;
 }
 
 }  // namespace frontend

@@ -16,6 +16,9 @@
 //
 // The library never prints: problems with entries and the JDK are returned as
 // values for the caller to report. A ClassPath is used from one thread.
+//
+// The module descriptors of the runtime image and of jmod entries are read
+// when a module is first asked for, for module imports (JLS 7.5.5).
 #pragma once
 
 #include <cstdint>
@@ -105,6 +108,34 @@ struct LookupStats {
   std::uint64_t negativeHits = 0;   // lookups answered by the negative cache
 };
 
+// What a module descriptor (module-info.class) tells a module import, JLS
+// 7.5.5: the packages the module exports to every module (qualified exports
+// are left out: the sources analysed are in no module they could name) and
+// the modules it requires transitively.
+struct ModuleDescriptor {
+  std::string name;                             // "java.sql"
+  std::vector<std::string> exports;             // "java/sql"
+  std::vector<std::string> transitiveRequires;  // "java.logging"
+};
+
+// What "import module M" imports on demand: the packages M exports and those
+// exported by the modules M requires transitively, and theirs in turn, each
+// package once; with an index from a simple class name to the packages that
+// have a class of that name, so that a name is looked up with one probe.
+class ModuleImport {
+ public:
+  // Slashed package names, M's own first.
+  const std::vector<std::string>& packages() const { return _packages; }
+  // The indexes into packages() of the packages with a class of that simple
+  // name, in the order of packages().
+  const std::vector<std::uint32_t>& packagesWith(std::string_view simpleName) const;
+
+ private:
+  friend class ClassPath;
+  std::vector<std::string> _packages;
+  NameMap<std::vector<std::uint32_t>> _bySimpleName;
+};
+
 // Which of two candidates in one directory wins: the source only when it is
 // strictly newer than the class file.
 FoundKind newerWins(const FileCandidate& classFile, const FileCandidate& sourceFile);
@@ -146,6 +177,14 @@ class ClassPath {
   // "Map$Entry"), each once, in class-path order of first appearance.
   std::vector<std::string> classesIn(std::string_view package);
 
+  // The descriptor of a module ("java.sql") from the runtime image or a jmod
+  // entry, the first in class-path order; read once, when first asked for.
+  // Null when no entry has the module or its descriptor does not parse.
+  const ModuleDescriptor* module(std::string_view name);
+  // What "import module name" imports, worked out once; null when the
+  // module is not found.
+  const ModuleImport* moduleImport(std::string_view name);
+
   // What lookups have cost so far.
   const LookupStats& stats() const { return _stats; }
 
@@ -159,6 +198,9 @@ class ClassPath {
   std::string _jdkHome;
   std::string _jdkDetail;
   NameSet _absent;  // names no entry has
+  NameMap<std::unique_ptr<ModuleDescriptor>> _modules;       // null: no such module
+  std::vector<bool> _moduleInfoRead;                          // jmod entries whose descriptor was read
+  NameMap<std::unique_ptr<ModuleImport>> _moduleImports;     // null: no such module
   LookupStats _stats;
 };
 

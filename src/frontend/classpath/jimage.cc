@@ -330,6 +330,15 @@ ImageStatus JImage::readClass(std::string_view binaryName, ClassBytes& out, std:
   return ImageStatus::NotFound;
 }
 
+ImageStatus JImage::readModuleInfo(std::string_view module, ClassBytes& out, std::string& error) const {
+  if (module.empty() || module.find('/') != std::string_view::npos) return ImageStatus::NotFound;
+  std::string key;
+  key.append("/").append(module).append("/module-info.class");
+  Location location;
+  if (!find(key, location)) return ImageStatus::NotFound;
+  return read(location, out, error);
+}
+
 // The directory resource "/modules/<module>/<package>" lists the location
 // offsets of its children; the class files among them are the package's.
 std::vector<std::string> JImage::classesIn(std::string_view package) const {

@@ -80,6 +80,10 @@ class JImage {
   // package; NotFound when absent.
   ImageStatus readClass(std::string_view binaryName, ClassBytes& out, std::string& error) const;
 
+  // The descriptor of module ("java.base"): "/<module>/module-info.class";
+  // NotFound when the image has no such module.
+  ImageStatus readModuleInfo(std::string_view module, ClassBytes& out, std::string& error) const;
+
   // The modules holding classes of package ("java/util"); null for none.
   const std::vector<std::string>* modulesOf(std::string_view package) const;
   // Whether package or one of its subpackages holds classes.

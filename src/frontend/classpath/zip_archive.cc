@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -17,6 +18,7 @@ namespace {
 
 constexpr std::string_view kJmodMagic("JM\x01\x00", 4);
 constexpr std::string_view kClassSuffix = ".class";
+constexpr std::string_view kModuleInfo = "module-info.class";
 constexpr std::size_t kMaxNameLength = 0xFFFF;  // zip name lengths are 16-bit
 
 struct UnzCloser {
@@ -49,6 +51,49 @@ bool startsWithJmodMagic(const std::string& path) {
   return got == sizeof header && std::string_view(header, sizeof header) == kJmodMagic;
 }
 
+// Reads the entry at position of file, of at most maxEntrySize bytes, checking its CRC.
+ArchiveStatus readEntry(unzFile file, const unz64_file_pos& position, std::uint64_t maxEntrySize, std::string& out,
+                        std::string& error) {
+  unz_file_info64 info{};
+  if (unzGoToFilePos64(file, &position) != UNZ_OK ||
+      unzGetCurrentFileInfo64(file, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+    error = "bad central directory entry";
+    return ArchiveStatus::Corrupt;
+  }
+  if (info.uncompressed_size > maxEntrySize) {
+    error = "entry of " + std::to_string(info.uncompressed_size) + " bytes exceeds the limit";
+    return ArchiveStatus::TooLarge;
+  }
+  if ((info.flag & 1) != 0) {
+    error = "encrypted entry";
+    return ArchiveStatus::Corrupt;
+  }
+  if (unzOpenCurrentFile(file) != UNZ_OK) {
+    error = "bad local header or unsupported compression";
+    return ArchiveStatus::Corrupt;
+  }
+  OpenEntry entry(file);
+  out.resize(static_cast<std::size_t>(info.uncompressed_size));
+  std::size_t got = 0;
+  while (got < out.size()) {
+    const std::size_t chunk = std::min<std::size_t>(out.size() - got, 1u << 30);
+    const int n = unzReadCurrentFile(file, out.data() + got, static_cast<unsigned>(chunk));
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  if (got != out.size()) {
+    out.clear();
+    error = "entry data is truncated or corrupt";
+    return ArchiveStatus::Corrupt;
+  }
+  if (entry.finish() != UNZ_OK) {
+    out.clear();
+    error = "entry fails its CRC check";
+    return ArchiveStatus::Corrupt;
+  }
+  return ArchiveStatus::Ok;
+}
+
 }  // namespace
 
 struct ZipArchive::Index {
@@ -57,6 +102,7 @@ struct ZipArchive::Index {
   };
   UnzHandle handle;
   NameMap<Entry> classes;                       // binary name -> entry
+  std::optional<Entry> moduleInfo;              // "<prefix>module-info.class"
   NameMap<std::vector<std::string>> packages;   // package -> simple names
   NameSet packagePrefixes;                      // every package and its ancestors
 };
@@ -129,7 +175,15 @@ ArchiveStatus ZipArchive::buildIndex(std::string_view prefix, std::string& error
       return ArchiveStatus::Corrupt;
     }
     const std::string_view entryName(name.data(), std::min<std::size_t>(info.size_filename, kMaxNameLength));
-    if (entryName.size() > kClassSuffix.size() + prefix.size() && entryName.starts_with(prefix) &&
+    if (entryName.size() == prefix.size() + kModuleInfo.size() && entryName.starts_with(prefix) &&
+        entryName.ends_with(kModuleInfo)) {
+      Index::Entry entry{};
+      if (unzGetFilePos64(file, &entry.position) != UNZ_OK) {
+        error = "bad central directory entry";
+        return ArchiveStatus::Corrupt;
+      }
+      if (!_index->moduleInfo) _index->moduleInfo = entry;
+    } else if (entryName.size() > kClassSuffix.size() + prefix.size() && entryName.starts_with(prefix) &&
         entryName.ends_with(kClassSuffix)) {
       const std::string_view binary =
           entryName.substr(prefix.size(), entryName.size() - prefix.size() - kClassSuffix.size());
@@ -167,45 +221,13 @@ ArchiveStatus ZipArchive::readClass(std::string_view binaryName, std::string& ou
   if (!_index) return ArchiveStatus::NotFound;
   const auto found = _index->classes.find(binaryName);
   if (found == _index->classes.end()) return ArchiveStatus::NotFound;
-  unzFile file = _index->handle.get();
-  unz_file_info64 info{};
-  if (unzGoToFilePos64(file, &found->second.position) != UNZ_OK ||
-      unzGetCurrentFileInfo64(file, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
-    error = "bad central directory entry";
-    return ArchiveStatus::Corrupt;
-  }
-  if (info.uncompressed_size > _maxEntrySize) {
-    error = "entry of " + std::to_string(info.uncompressed_size) + " bytes exceeds the limit";
-    return ArchiveStatus::TooLarge;
-  }
-  if ((info.flag & 1) != 0) {
-    error = "encrypted entry";
-    return ArchiveStatus::Corrupt;
-  }
-  if (unzOpenCurrentFile(file) != UNZ_OK) {
-    error = "bad local header or unsupported compression";
-    return ArchiveStatus::Corrupt;
-  }
-  OpenEntry entry(file);
-  out.resize(static_cast<std::size_t>(info.uncompressed_size));
-  std::size_t got = 0;
-  while (got < out.size()) {
-    const std::size_t chunk = std::min<std::size_t>(out.size() - got, 1u << 30);
-    const int n = unzReadCurrentFile(file, out.data() + got, static_cast<unsigned>(chunk));
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  if (got != out.size()) {
-    out.clear();
-    error = "entry data is truncated or corrupt";
-    return ArchiveStatus::Corrupt;
-  }
-  if (entry.finish() != UNZ_OK) {
-    out.clear();
-    error = "entry fails its CRC check";
-    return ArchiveStatus::Corrupt;
-  }
-  return ArchiveStatus::Ok;
+  return readEntry(_index->handle.get(), found->second.position, _maxEntrySize, out, error);
+}
+
+ArchiveStatus ZipArchive::readModuleInfo(std::string& out, std::string& error) {
+  out.clear();
+  if (!_index || !_index->moduleInfo) return ArchiveStatus::NotFound;
+  return readEntry(_index->handle.get(), _index->moduleInfo->position, _maxEntrySize, out, error);
 }
 
 bool ZipArchive::packageExists(std::string_view package) const {

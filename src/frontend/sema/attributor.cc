@@ -533,8 +533,18 @@ void Attributor::resolveImports(a_compilation_unit* unit) {
   if (bound == nullptr) return;
   std::size_t index = 0;
   for (an_import_declaration* i = unit->imports; i != nullptr; i = i->next, ++index) {
-    if (i->is_module || i->written_name == nullptr) continue;
+    if (i->written_name == nullptr) continue;
     const std::u16string_view written(i->written_name, i->written_name_length);
+    if (i->is_module) {
+      // "import module m": m must be a module of the class path.
+      if (!_resolver.moduleExists(written) && index < bound->syntax->imports.size()) {
+        Env env;
+        env.file = bound->file;
+        report(env, bound->syntax->imports[index]->name.offset(), MessageId::ImportNotFound,
+               {FillIn{'n', std::u16string(written)}});
+      }
+      continue;
+    }
     std::vector<std::u16string_view> parts = splitDotted(written);
     if (i->is_static && !i->on_demand && parts.size() > 1) parts.pop_back();
     a_declaration* imported = _resolver.findQualified(parts);

@@ -40,6 +40,7 @@ void TypeResolver::indexNewTypes() {
   for (; _indexed < _results.types.size(); ++_indexed) {
     const BoundType& bound = _results.types[_indexed];
     if (bound.type->binary_name != nullptr) _byBinaryName.emplace(bound.type->binary_name, bound.type);
+    if (bound.syntax != nullptr && bound.syntax->isImplicit) _compactUnits.insert(bound.type->compilation_unit);
   }
 }
 
@@ -129,6 +130,34 @@ bool TypeResolver::packageExists(std::string_view slashedName) {
   if (p != nullptr && _results.declaredPackages.count(p) != 0) return true;
   if (p != nullptr && p->package_scope != nullptr && p->package_scope->declarations != nullptr) return true;
   return _loader != nullptr && _loader->packageExists(slashedName);
+}
+
+bool TypeResolver::moduleExists(std::u16string_view dottedName) {
+  return _loader != nullptr && _loader->moduleImport(toUtf8(dottedName)) != nullptr;
+}
+
+// The modules a unit imports: its "import module" declarations (those of
+// modules not found report themselves) and, for a compact source file,
+// java.base (JLS 7.3).
+const std::vector<const ModuleImport*>& TypeResolver::moduleImportsOf(const a_compilation_unit* unit) {
+  static const std::vector<const ModuleImport*> kNone;
+  if (_loader == nullptr) return kNone;
+  if (auto known = _unitModules.find(unit); known != _unitModules.end()) return known->second;
+  const bool compact = _compactUnits.count(unit) != 0;
+  bool any = compact;
+  for (const an_import_declaration* i = unit->imports; i != nullptr && !any; i = i->next) any = i->is_module;
+  if (!any) return kNone;
+  std::vector<const ModuleImport*> modules;
+  auto add = [&modules](const ModuleImport* imported) {
+    if (imported != nullptr && std::find(modules.begin(), modules.end(), imported) == modules.end()) {
+      modules.push_back(imported);
+    }
+  };
+  if (compact) add(_loader->moduleImport("java.base"));
+  for (const an_import_declaration* i = unit->imports; i != nullptr; i = i->next) {
+    if (i->is_module && i->written_name != nullptr) add(_loader->moduleImport(toUtf8({i->written_name, i->written_name_length})));
+  }
+  return _unitModules.emplace(unit, std::move(modules)).first->second;
 }
 
 void TypeResolver::resolveAll() {
@@ -420,6 +449,15 @@ a_reference_type* TypeResolver::findInUnitUncached(std::u16string_view name, con
     }
   }
   note(findBinary("java/lang/" + simple));
+  // Module imports, which every other import shadows (JLS 6.4.1): the
+  // packages with a class of that name, found with one probe per module.
+  if (found.empty()) {
+    for (const ModuleImport* imported : moduleImportsOf(unit)) {
+      for (const std::uint32_t k : imported->packagesWith(simple)) {
+        note(findBinary(imported->packages()[k] + "/" + simple));
+      }
+    }
+  }
   if (found.size() > 1 && ambiguousWith != nullptr) *ambiguousWith = found[1];
   return found.empty() ? nullptr : found.front();
 }

@@ -2,9 +2,10 @@
 // interfaces, throws lists, field, parameter and result types. A name is
 // looked up among the member types of the enclosing classes, the types of
 // the same unit, the single-type imports, the types of the same package,
-// the on-demand imports and java.lang, then as a qualified name. Types not
-// declared in the analysed sources stay placeholders (is_error) until the
-// class path provides them.
+// the on-demand imports and java.lang, the module imports (and the implicit
+// "import module java.base" of a compact source file), then as a qualified
+// name. Types not declared in the analysed sources stay placeholders
+// (is_error) until the class path provides them.
 #pragma once
 
 #include <functional>
@@ -12,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "frontend/base/name_cache.h"
@@ -22,6 +24,7 @@
 namespace frontend {
 
 class TypeSystem;
+class ModuleImport;
 struct TypeVariable;
 enum class MessageId : int;
 struct FillIn;
@@ -84,6 +87,8 @@ class TypeResolver {
   a_reference_type* memberType(const a_reference_type* owner, std::u16string_view name);
   // Whether the sources or the class path have types in that package ("java/util").
   bool packageExists(std::string_view slashedName);
+  // Whether the class path has that module ("java.base"), for "import module".
+  bool moduleExists(std::u16string_view dottedName);
   // The compilation unit a scope belongs to.
   static const a_compilation_unit* unitOf(a_scope* scope);
 
@@ -111,6 +116,7 @@ class TypeResolver {
   void ensureSupertypes(const a_reference_type* type);
   a_reference_type* memberTypeIn(const a_reference_type* owner, std::u16string_view name, int depth);
   void indexNewTypes();
+  const std::vector<const ModuleImport*>& moduleImportsOf(const a_compilation_unit* unit);
   a_type* wrapArrays(a_type* type, std::uint32_t dimensions, a_type_reference* ref);
 
   ModelBuilder& _builder;
@@ -137,6 +143,10 @@ class TypeResolver {
   std::unordered_map<const a_class_reference*, std::size_t> _pendingOfClassReference;
   NameMap<a_reference_type*> _byBinaryName;
   NameMap<a_reference_type*> _loaded;  // the loader's answers (null: absent)
+  // The units of compact source files, which import module java.base.
+  std::unordered_set<const a_compilation_unit*> _compactUnits;
+  // The modules each unit imports, once a name is looked up among them.
+  std::unordered_map<const a_compilation_unit*, std::vector<const ModuleImport*>> _unitModules;
 };
 
 }  // namespace frontend

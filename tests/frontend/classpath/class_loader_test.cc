@@ -2,10 +2,17 @@
 // flags, the superclass chain, lazily present members, and their use by the
 // resolution of the types written in sources.
 #include <gtest/gtest.h>
+#include <minizip/unzip.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "frontend/java_tools.h"
 #include "frontend/model_fixture.h"
@@ -222,6 +229,229 @@ TEST_F(ClassFiles, TypesFoundNowhereArePlaceholders) {
   EXPECT_TRUE(x->superclass->reference_type->is_error);
   EXPECT_EQ(nameOf(x->superclass->reference_type), "Base");
   EXPECT_TRUE(static_cast<a_variable*>(member(x, "field"))->type->type->declaration->is_error);
+}
+
+// --- member types whose own class file does not say so --------------------
+
+// Reads a class file's big-endian numbers and remembers where it is.
+class ClassBytesReader {
+ public:
+  explicit ClassBytesReader(std::string_view bytes) : bytes_(bytes) {}
+  std::uint32_t u(int width) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < width; ++i, ++at_) {
+      value = value << 8 | static_cast<unsigned char>(at_ < bytes_.size() ? bytes_[at_] : 0);
+    }
+    return value;
+  }
+  void skip(std::size_t n) { at_ += n; }
+  std::size_t at() const { return at_; }
+  bool ok() const { return at_ <= bytes_.size(); }
+  // Skips a fields or methods table.
+  void skipMembers() {
+    const std::uint32_t count = u(2);
+    for (std::uint32_t i = 0; i < count && ok(); ++i) {
+      skip(6);
+      skipAttributes();
+    }
+  }
+  void skipAttributes() {
+    const std::uint32_t count = u(2);
+    for (std::uint32_t i = 0; i < count && ok(); ++i) {
+      skip(2);
+      skip(u(4));
+    }
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t at_ = 0;
+};
+
+// The class file without its InnerClasses attribute, as a link step writes
+// the JDK's Holder classes; nullopt when it has none or does not parse.
+std::optional<std::string> withoutInnerClasses(const std::string& bytes) {
+  ClassBytesReader in(bytes);
+  in.skip(8);
+  const std::uint32_t poolCount = in.u(2);
+  std::uint32_t innerClassesName = 0;
+  for (std::uint32_t i = 1; i < poolCount && in.ok(); ++i) {
+    const std::uint32_t tag = in.u(1);
+    switch (tag) {
+      case 1: {
+        const std::uint32_t length = in.u(2);
+        if (bytes.compare(in.at(), length, "InnerClasses") == 0 && length == 12) innerClassesName = i;
+        in.skip(length);
+        break;
+      }
+      case 5: case 6: in.skip(8); ++i; break;                          // long, double: two slots
+      case 7: case 8: case 16: case 19: case 20: in.skip(2); break;  // class, string, method type, module, package
+      case 15: in.skip(3); break;                                    // method handle
+      default: in.skip(4); break;                                    // the references, int, float, dynamic
+    }
+  }
+  in.skip(6);
+  in.skip(2 * in.u(2));  // interfaces
+  in.skipMembers();      // fields
+  in.skipMembers();      // methods
+  const std::size_t attributesStart = in.at();
+  const std::uint32_t count = in.u(2);
+  std::string kept;
+  std::uint32_t keptCount = 0;
+  for (std::uint32_t i = 0; i < count && in.ok(); ++i) {
+    const std::size_t start = in.at();
+    const std::uint32_t name = in.u(2);
+    in.skip(in.u(4));
+    if (name == innerClassesName) continue;
+    kept += bytes.substr(start, in.at() - start);
+    ++keptCount;
+  }
+  if (!in.ok() || in.at() != bytes.size() || innerClassesName == 0 || keptCount == count) return std::nullopt;
+  std::string out = bytes.substr(0, attributesStart);
+  out += static_cast<char>(keptCount >> 8);
+  out += static_cast<char>(keptCount & 0xFF);
+  return out + kept;
+}
+
+// How the member type is first reached: through its outer class, or through
+// a method of another class whose result it is (the outer not loaded yet).
+struct UnlistedMemberCase {
+  const char* name;
+  const char* source;
+  const char* field;       // of Use: the field whose type is the member, or
+  const char* apiMethod;   // a method of acme.Api whose result is the member
+  const char* member;      // "Holder" or "Inner"
+  a_modifier_set modifiers;
+  bool topLevel;           // static: no outer instance
+};
+
+void PrintTo(const UnlistedMemberCase& c, std::ostream* os) { *os << c.name; }
+
+class UnlistedMemberTypes : public testing_model::ModelFixture,
+                            public ::testing::WithParamInterface<UnlistedMemberCase> {};
+
+TEST_P(UnlistedMemberTypes, TakeTheOuterClassesEntry) {
+  const UnlistedMemberCase& c = GetParam();
+  testing_fs::TempDir lib;
+  ASSERT_EQ(testing_java::compileJava(lib, {{"acme/Outer.java", "package acme;\npublic class Outer {\n"
+                                                                "  public static class Holder { public static int count; }\n"
+                                                                "  final class Inner { public int size; }\n}\n"},
+                                            {"acme/Api.java", "package acme;\npublic class Api {\n"
+                                                              "  public static Outer.Holder holder() { return null; }\n"
+                                                              "  public static Outer.Inner inner() { return null; }\n}\n"}}),
+            "");
+  for (const char* member : {"Holder", "Inner"}) {
+    const std::string path = lib / (std::string("classes/acme/Outer$") + member + ".class");
+    const std::optional<std::string> stripped = withoutInnerClasses(testing_fs::TempDir::readFile(path));
+    ASSERT_TRUE(stripped.has_value()) << path;
+    lib.write(std::string("classes/acme/Outer$") + member + ".class", *stripped);
+  }
+  ScopedClassPath classPath(lib / "classes");
+  ASSERT_EQ(analyse({{"Use.java", c.source}}, true), kFrontEndOk);
+  EXPECT_EQ(front_end_error_count(), 0);
+  a_reference_type* use = type(unit("Use.java"), "Use");
+  ASSERT_NE(use, nullptr);
+  a_reference_type* found = nullptr;
+  if (c.field != nullptr) {
+    found = static_cast<a_variable*>(member(use, c.field))->type->type->declaration;
+  } else {
+    a_reference_type* api = static_cast<a_variable*>(member(use, "api"))->type->type->declaration;
+    ASSERT_NE(api, nullptr);
+    ASSERT_NE(api->members, nullptr);
+    found = static_cast<a_method*>(find(api->members, c.apiMethod))->result_type->type->declaration;
+  }
+  ASSERT_NE(found, nullptr);
+  EXPECT_FALSE(found->is_error);
+  EXPECT_EQ(nameOf(found), c.member);
+  EXPECT_EQ(found->modifiers, c.modifiers);
+  EXPECT_EQ(found->is_top_level, c.topLevel);
+  // It is a member of Outer, not a type of the package.
+  ASSERT_NE(found->scope, nullptr);
+  ASSERT_NE(found->scope->declaration, nullptr);
+  EXPECT_EQ(nameOf(found->scope->declaration), "Outer");
+  EXPECT_EQ(find(found->scope, c.member), found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClassFiles, UnlistedMemberTypes,
+    ::testing::Values(
+        UnlistedMemberCase{"StaticThroughOuter",
+                           "class Use { acme.Outer.Holder holder; int n = acme.Outer.Holder.count; }\n", "holder",
+                           nullptr, "Holder", MOD_PUBLIC | MOD_STATIC, true},
+        UnlistedMemberCase{"InnerThroughOuter", "package acme;\nclass Use { Outer.Inner inner; }\n", "inner", nullptr,
+                           "Inner", MOD_FINAL, false},
+        UnlistedMemberCase{"StaticThroughResult",
+                           "class Use { acme.Api api; int n = acme.Api.holder().count; }\n", nullptr, "holder",
+                           "Holder", MOD_PUBLIC | MOD_STATIC, true},
+        UnlistedMemberCase{"InnerThroughResult", "package acme;\nclass Use { Api api; int n = Api.inner().size; }\n",
+                           nullptr, "inner", "Inner", MOD_FINAL, false}),
+    [](const ::testing::TestParamInfo<UnlistedMemberCase>& info) { return std::string(info.param.name); });
+
+// One entry of a zip file, or nullopt.
+std::optional<std::string> zipEntry(const std::string& archive, const std::string& name) {
+  unzFile zip = unzOpen64(archive.c_str());
+  if (zip == nullptr) return std::nullopt;
+  std::optional<std::string> bytes;
+  unz_file_info64 info{};
+  if (unzLocateFile(zip, name.c_str(), 1) == UNZ_OK &&
+      unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK &&
+      unzOpenCurrentFile(zip) == UNZ_OK) {
+    std::string text(info.uncompressed_size, '\0');
+    if (unzReadCurrentFile(zip, text.data(), static_cast<unsigned>(text.size())) == static_cast<int>(text.size())) {
+      bytes = std::move(text);
+    }
+    unzCloseCurrentFile(zip);
+  }
+  unzClose(zip);
+  return bytes;
+}
+
+// The JDK's Holder classes are written by its link step without an
+// InnerClasses attribute; InvokerBytecodeGenerator names them as members,
+// and so does a small class of the same package (valid Java: javac compiles
+// it into java.base).
+TEST_F(ClassFiles, JdkHolderClassesAreMemberTypes) {
+  const std::string jdk = "/usr/lib/jvm/java-17-openjdk-amd64";
+  const std::optional<std::string> generator =
+      zipEntry("/usr/lib/jvm/openjdk-17/lib/src.zip", "java.base/java/lang/invoke/InvokerBytecodeGenerator.java");
+  ASSERT_TRUE(generator.has_value()) << "no JDK 17 sources";
+  const std::string probe =
+      "package java.lang.invoke;\n"
+      "class HolderProbe { LambdaForm.Holder a; Invokers.Holder b; DirectMethodHandle.Holder c; "
+      "DelegatingMethodHandle.Holder d; }\n";
+  testing_fs::TempDir javacDir;
+  ASSERT_EQ(testing_java::compileJava(javacDir, {{"java/lang/invoke/HolderProbe.java", probe}},
+                                      {"--patch-module", "java.base=" + (javacDir / "src")}),
+            "");
+  const char* previous = std::getenv("JAVA_HOME");
+  const std::string saved = previous == nullptr ? std::string() : previous;
+  ::setenv("JAVA_HOME", jdk.c_str(), 1);
+  const int status = analyse({{"java/lang/invoke/InvokerBytecodeGenerator.java", *generator},
+                              {"java/lang/invoke/HolderProbe.java", probe}},
+                             true);
+  if (previous == nullptr) {
+    ::unsetenv("JAVA_HOME");
+  } else {
+    ::setenv("JAVA_HOME", saved.c_str(), 1);
+  }
+  ASSERT_EQ(status, kFrontEndOk);
+  EXPECT_EQ(front_end_error_count(), 0);
+  a_reference_type* holderProbe = type(unit("java/lang/invoke/HolderProbe.java"), "HolderProbe");
+  ASSERT_NE(holderProbe, nullptr);
+  const std::pair<const char*, const char*> fields[] = {
+      {"a", "LambdaForm"}, {"b", "Invokers"}, {"c", "DirectMethodHandle"}, {"d", "DelegatingMethodHandle"}};
+  for (const auto& [field, outerName] : fields) {
+    SCOPED_TRACE(outerName);
+    a_reference_type* holder = static_cast<a_variable*>(member(holderProbe, field))->type->type->declaration;
+    ASSERT_NE(holder, nullptr);
+    EXPECT_FALSE(holder->is_error);
+    EXPECT_EQ(nameOf(holder), "Holder");
+    EXPECT_STREQ(holder->binary_name, (std::string("java/lang/invoke/") + outerName + "$Holder").c_str());
+    ASSERT_NE(holder->scope, nullptr);
+    ASSERT_NE(holder->scope->declaration, nullptr);
+    EXPECT_EQ(nameOf(holder->scope->declaration), outerName);
+    EXPECT_EQ(find(holder->scope, "Holder"), holder);
+  }
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ class CompiledClassTest : public ::testing::Test {
     log_ = testing_java::compileJava(*dir_, kSources);
     if (log_.empty()) log_ = testing_java::compileJava(*dir_, {{"p/Params.java", "package p;\npublic class Params { public void m(int count, String label) {} }\n"}}, {"-parameters"});
     if (log_.empty()) log_ = testing_java::compileJava(*dir_, {{"p/Legacy.java", "package p;\npublic class Legacy { public strictfp double f() { return 1; } }\n"}}, {"--release", "8"});
-    if (log_.empty()) log_ = testing_java::compileJava(*dir_, {{"m/module-info.java", "module m.demo { exports q; }\n"}, {"m/q/Q.java", "package q;\npublic class Q {}\n"}}, {}, "modules");
+    if (log_.empty()) log_ = testing_java::compileJava(*dir_, {{"m/module-info.java", "module m.demo { requires transitive java.logging; requires java.xml; exports q; exports r to java.xml; }\n"}, {"m/q/Q.java", "package q;\npublic class Q {}\n"}, {"m/r/R.java", "package r;\npublic class R {}\n"}}, {}, "modules");
   }
   static void TearDownTestSuite() { dir_.reset(); }
 
@@ -407,6 +407,19 @@ TEST_F(CompiledClassTest, RecognisesModuleAndPackageInfo) {
   EXPECT_TRUE(module.isModuleInfo());
   EXPECT_EQ(module.moduleName, u"m.demo");
   EXPECT_TRUE(module.superClass.empty());
+  // javac adds the mandated "requires java.base" first.
+  ASSERT_EQ(module.moduleRequires.size(), 3u);
+  EXPECT_EQ(module.moduleRequires[0].module, u"java.base");
+  EXPECT_FALSE(module.moduleRequires[0].isTransitive());
+  EXPECT_EQ(module.moduleRequires[1].module, u"java.logging");
+  EXPECT_TRUE(module.moduleRequires[1].isTransitive());
+  EXPECT_EQ(module.moduleRequires[2].module, u"java.xml");
+  EXPECT_FALSE(module.moduleRequires[2].isTransitive());
+  ASSERT_EQ(module.moduleExports.size(), 2u);
+  EXPECT_EQ(module.moduleExports[0].package, u"q");
+  EXPECT_FALSE(module.moduleExports[0].isQualified());
+  EXPECT_EQ(module.moduleExports[1].package, u"r");
+  EXPECT_EQ(module.moduleExports[1].to, std::vector<std::u16string>{u"java.xml"});
   const ClassFileInfo package = load("classes/p/package-info.class");
   EXPECT_TRUE(package.isPackageInfo());
   EXPECT_FALSE(package.isModuleInfo());

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -491,6 +492,136 @@ TEST_F(MachineJdkTest, TimesLookups) {
   const double absentUs = std::chrono::duration<double, std::micro>(absent - found).count();
   std::printf("[ timing   ] %zu classes found and parsed: %.1f us each; absent names: %.2f us per lookup\n",
               names.size(), foundUs / names.size(), absentUs / (2 * names.size()));
+}
+
+// --- module descriptors and module imports -----------------------------------
+
+constexpr const char* kJdk17 = "/usr/lib/jvm/java-17-openjdk-amd64";
+
+// An environment whose JDK is jdk.
+ClassPathEnvironment jdkEnvironment(const std::string& jdk, std::string classPath = "") {
+  return ClassPathEnvironment{std::move(classPath), jdk, processPath()};
+}
+
+std::vector<std::string> sorted(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool contains(const std::vector<std::string>& names, std::string_view name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The packages through which an import of the module imports simpleName, sorted.
+std::vector<std::string> packagesWith(const ModuleImport& imported, std::string_view simpleName) {
+  std::vector<std::string> packages;
+  for (const std::uint32_t k : imported.packagesWith(simpleName)) packages.push_back(imported.packages().at(k));
+  return sorted(std::move(packages));
+}
+
+TEST(ModuleDescriptors, ReadFromTheRuntimeImage) {
+  ClassPath classPath = ClassPath::open(jdkEnvironment(kJdk17));
+  ASSERT_EQ(classPath.jdkStatus(), JdkStatus::Found) << classPath.jdkDetail();
+  const ModuleDescriptor* sql = classPath.module("java.sql");
+  ASSERT_NE(sql, nullptr);
+  EXPECT_EQ(sql->name, "java.sql");
+  EXPECT_EQ(sorted(sql->exports), (std::vector<std::string>{"java/sql", "javax/sql"}));
+  EXPECT_EQ(sorted(sql->transitiveRequires),
+            (std::vector<std::string>{"java.logging", "java.transaction.xa", "java.xml"}));
+  EXPECT_EQ(classPath.module("java.sql"), sql);  // read once
+  const ModuleDescriptor* base = classPath.module("java.base");
+  ASSERT_NE(base, nullptr);
+  EXPECT_TRUE(contains(base->exports, "java/util"));
+  EXPECT_TRUE(contains(base->exports, "java/lang"));
+  EXPECT_FALSE(contains(base->exports, "jdk/internal/misc"));  // exported to named modules only
+  EXPECT_TRUE(base->transitiveRequires.empty());
+  for (const char* absent : {"no.such.module", "", "java.base/java", "../java.base"}) {
+    EXPECT_EQ(classPath.module(absent), nullptr) << absent;
+    EXPECT_EQ(classPath.moduleImport(absent), nullptr) << absent;
+  }
+}
+
+struct ModuleImportLookup {
+  const char* module;
+  const char* simpleName;
+  std::vector<std::string> packages;  // sorted
+};
+
+void PrintTo(const ModuleImportLookup& lookup, std::ostream* os) { *os << lookup.module << " " << lookup.simpleName; }
+
+class ModuleImportLookups : public ::testing::TestWithParam<ModuleImportLookup> {};
+
+TEST_P(ModuleImportLookups, FindThePackagesOfASimpleName) {
+  const ModuleImportLookup& lookup = GetParam();
+  ClassPath classPath = ClassPath::open(jdkEnvironment(kJdk17));
+  ASSERT_EQ(classPath.jdkStatus(), JdkStatus::Found) << classPath.jdkDetail();
+  const ModuleImport* imported = classPath.moduleImport(lookup.module);
+  ASSERT_NE(imported, nullptr);
+  EXPECT_EQ(classPath.moduleImport(lookup.module), imported);  // worked out once
+  EXPECT_EQ(packagesWith(*imported, lookup.simpleName), lookup.packages);
+  // Each package once.
+  const std::vector<std::string> packages = sorted(imported->packages());
+  EXPECT_EQ(std::adjacent_find(packages.begin(), packages.end()), packages.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jdk17, ModuleImportLookups,
+    ::testing::Values(ModuleImportLookup{"java.base", "List", {"java/util"}},
+                      // java.base is required by every module, but not transitively.
+                      ModuleImportLookup{"java.desktop", "List", {"java/awt"}},
+                      // The java.se of JDK 17 does not require java.base
+                      // transitively (that of JDK 24 and later does).
+                      ModuleImportLookup{"java.se", "List", {"java/awt"}},
+                      ModuleImportLookup{"java.se", "JFrame", {"javax/swing"}},
+                      ModuleImportLookup{"java.se", "Element",
+                                         {"javax/lang/model/element", "javax/swing/text", "javax/swing/text/html/parser",
+                                          "org/w3c/dom"}},
+                      ModuleImportLookup{"java.sql", "Logger", {"java/util/logging"}},
+                      ModuleImportLookup{"java.sql", "Document", {"org/w3c/dom"}},
+                      ModuleImportLookup{"java.sql", "List", {}},
+                      ModuleImportLookup{"java.base", "Unsafe", {}},  // jdk.internal.misc: a qualified export
+                      ModuleImportLookup{"java.base", "Entry", {}}),  // Map.Entry is no top-level class
+    [](const ::testing::TestParamInfo<ModuleImportLookup>& info) {
+      std::string name = std::string(info.param.module) + "_" + info.param.simpleName;
+      std::replace(name.begin(), name.end(), '.', '_');
+      return name;
+    });
+
+// A jmod on the class path holds a module whose descriptor is read, once,
+// when a module is asked for; what it requires transitively comes from the
+// runtime image.
+TEST(ModuleDescriptors, ReadFromAJmod) {
+  testing_fs::TempDir dir;
+  ASSERT_EQ(testing_java::compileJava(dir, {{"module-info.java",
+                                             "module acme.tools { requires transitive java.sql; exports acme.tools; "
+                                             "exports acme.hidden to java.xml; }\n"},
+                                            {"acme/tools/Tool.java", "package acme.tools;\npublic class Tool {}\n"},
+                                            {"acme/hidden/Secret.java", "package acme.hidden;\npublic class Secret {}\n"}}),
+            "");
+  const auto classFile = [&dir](const std::string& name) {
+    return testing_fs::TempDir::readFile(dir / ("classes/" + name + ".class"));
+  };
+  ASSERT_TRUE(testing_zip::writeZip(dir / "tools.zip", {{"classes/module-info.class", classFile("module-info")},
+                                                        {"classes/acme/tools/Tool.class", classFile("acme/tools/Tool")},
+                                                        {"classes/acme/hidden/Secret.class",
+                                                         classFile("acme/hidden/Secret")}}));
+  const std::string jmod = dir.write("tools.jmod", std::string("JM\x01\x00", 4) + testing_fs::TempDir::readFile(dir / "tools.zip"));
+  ClassPath classPath = ClassPath::open(jdkEnvironment(kJdk17, jmod));
+  ASSERT_EQ(classPath.entryKind(0), EntryKind::Jmod);
+  EXPECT_EQ(classPath.find("acme/tools/Tool").status, LookupStatus::Found);
+  const ModuleDescriptor* tools = classPath.module("acme.tools");
+  ASSERT_NE(tools, nullptr);
+  EXPECT_EQ(tools->exports, std::vector<std::string>{"acme/tools"});
+  EXPECT_EQ(tools->transitiveRequires, std::vector<std::string>{"java.sql"});
+  const ModuleImport* imported = classPath.moduleImport("acme.tools");
+  ASSERT_NE(imported, nullptr);
+  EXPECT_EQ(packagesWith(*imported, "Tool"), std::vector<std::string>{"acme/tools"});
+  EXPECT_TRUE(packagesWith(*imported, "Secret").empty());
+  EXPECT_EQ(packagesWith(*imported, "Connection"), std::vector<std::string>{"java/sql"});
+  EXPECT_EQ(packagesWith(*imported, "Logger"), std::vector<std::string>{"java/util/logging"});
+  // The image's modules are found beside the jmod's.
+  EXPECT_NE(classPath.module("java.base"), nullptr);
+  EXPECT_EQ(classPath.module("acme.hidden"), nullptr);
 }
 
 }  // namespace
