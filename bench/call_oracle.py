@@ -6,7 +6,9 @@ and the calls that call_stats --dump-calls wrote for the same sources, and
 matches them per source file and line by name and erased descriptor.
 
     call_oracle.py --classes DIR --sources ROOT --ours DUMP [--hierarchy DIR]...
-                   [--window N] [--far N] [--list N] [--javac-out FILE]
+                   [--window N] [--far N] [--list N] [--javac-out FILE] [--summary FILE]
+    call_oracle.py --table < lines "module<TAB>summary"
+
 
 ROOT is the directory the sources' package paths start in; DUMP holds lines
 "path<TAB>line<TAB>name<TAB>descriptor<TAB>declaring class". Code javac
@@ -31,6 +33,18 @@ Each of our calls falls into one class:
   unmatched     javac invokes nothing of the kind near the line (dead code
                 that javac drops, a line the two put differently)
 Names of local and anonymous classes are compared without their numbers.
+A source file outside its package's directory (snippet-files/) is found by
+its package declaration.
+
+Each unmatched call is then given a kind from what javac made of its line:
+no bytecode on the line at all (code javac leaves out, as under a constant
+false condition), an invoke of an access method (access$N) whose body
+invokes the method, an agreeing invoke further than --far lines away,
+several calls of the name near the line and fewer invokes of it, a line of a
+lambda body whose lambda$ method invokes no such method, an invokedynamic
+on the line, no class file for the source file, or other. --summary writes
+the paired, agreeing and per-kind unpaired counts on one line; --table
+prints a table of such lines, one per module.
 The report then sorts javac's invokes left over by the code javac generates
 for them, and lists calls whose descriptors agree but whose declaring class
 is not javac's receiver class nor one of its supertypes (--hierarchy adds
@@ -135,7 +149,8 @@ def method_ref(pool, index):
 
 
 def invokes_in_code(code, pool, lines):
-    """(line, kind, owner, name, descriptor) of each invoke instruction."""
+    """(line, kind, owner, name, descriptor) of each invoke instruction; for an
+    invokedynamic, kind "dynamic", the index of its bootstrap method for owner."""
     starts = sorted(lines)
     pc, out, k, line = 0, [], 0, 0
     while pc < len(code):
@@ -146,6 +161,11 @@ def invokes_in_code(code, pool, lines):
         if op in INVOKES:
             index = struct.unpack_from(">H", code, pc + 1)[0]
             out.append((line, INVOKES[op]) + method_ref(pool, index))
+        elif op == 0xBA:  # invokedynamic
+            index = struct.unpack_from(">H", code, pc + 1)[0]
+            _, bootstrap, nat_index = pool[index]
+            _, name_index, desc_index = pool[nat_index]
+            out.append((line, "dynamic", bootstrap, pool[name_index], pool[desc_index]))
         if op == 0xAA:  # tableswitch
             base = pc + 1 + (-(pc + 1) % 4)
             low, high = struct.unpack_from(">ii", code, base + 4)
@@ -169,8 +189,27 @@ def read_attributes(r, pool):
     return attributes
 
 
-def read_class(data):
-    """The source path and the invokes of one class file, with the method each is in."""
+def bootstrap_methods(value, pool):
+    """Per entry of a BootstrapMethods attribute: the bootstrap method (owner, name) and, for
+    LambdaMetafactory, the (owner, name, descriptor) of the method the lambda or method reference runs."""
+    r, out = Reader(value), []
+    for _ in range(r.u2()):
+        handle = pool[r.u2()]
+        arguments = [r.u2() for _ in range(r.u2())]
+        owner, name, _ = method_ref(pool, handle[2])
+        target = None
+        if owner == "java/lang/invoke/LambdaMetafactory" and len(arguments) >= 2 and pool[arguments[1]][0] == 15:
+            ref = pool[pool[arguments[1]][2]]
+            if ref[0] in (10, 11):
+                target = method_ref(pool, pool[arguments[1]][2])
+        out.append(((owner, name), target))
+    return out
+
+
+def read_class(data, header_only=False):
+    """The source path, flags, name and direct supertypes of one class file; but for
+    header_only, also its invokes and its invokedynamics with the method each is in,
+    and the lines its methods' code is on with the method of each."""
     r = Reader(data)
     if r.u4() != 0xCAFEBABE:
         raise ClassFileError("not a class file")
@@ -181,6 +220,8 @@ def read_class(data):
     super_index = r.u2()
     super_class = pool[pool[super_index][1]] if super_index else None
     interfaces = [pool[pool[r.u2()][1]] for _ in range(r.u2())]
+    if header_only:
+        return None, flags, this_class, [super_class] + interfaces, [], [], []
     for _ in range(r.u2()):  # fields
         r.take(6)
         read_attributes(r, pool)
@@ -188,13 +229,15 @@ def read_class(data):
     for _ in range(r.u2()):
         mflags, name, desc = r.u2(), pool[r.u2()], pool[r.u2()]
         methods.append((mflags, name, desc, read_attributes(r, pool)))
-    source_file = None
+    source_file, bootstraps = None, []
     for name, value in read_attributes(r, pool):
         if name == "SourceFile":
             source_file = pool[struct.unpack(">H", value)[0]]
+        elif name == "BootstrapMethods":
+            bootstraps = bootstrap_methods(value, pool)
     package = this_class.rpartition("/")[0]
     path = (package + "/" if package else "") + (source_file or this_class.split("$")[0].rpartition("/")[2] + ".java")
-    calls = []
+    calls, dynamics, code_lines = [], [], []
     for mflags, name, desc, attributes in methods:
         for attr_name, value in attributes:
             if attr_name != "Code":
@@ -208,9 +251,14 @@ def read_class(data):
                 if sub_name == "LineNumberTable":
                     count = struct.unpack_from(">H", sub)[0]
                     lines.extend(struct.unpack_from(">HH", sub, 2 + 4 * i) for i in range(count))
+            code_lines.extend((line, name, desc, mflags) for _, line in lines)
             for call in invokes_in_code(code, pool, lines):
-                calls.append(call + (name, desc, mflags))
-    return path, flags, this_class, [super_class] + interfaces, calls
+                if call[1] == "dynamic":
+                    bootstrap, target = bootstraps[call[2]]
+                    dynamics.append((call[0], bootstrap, target, name, desc, mflags))
+                else:
+                    calls.append(call + (name, desc, mflags))
+    return path, flags, this_class, [super_class] + interfaces, calls, dynamics, code_lines
 
 
 def synthesized_method(class_flags, method_name, method_desc, method_flags):
@@ -225,14 +273,28 @@ def synthesized_method(class_flags, method_name, method_desc, method_flags):
         method_name == "valueOf" and method_desc.startswith("(Ljava/lang/String;)"))
 
 
-def read_javac_calls(classes_dir):
-    """The invokes, the direct supertypes of each class and the number of class files read.
+class JavacCode:
+    """What javac made of a module's sources, by source path and line.
 
-    The invokes: path -> line -> list of (name, descriptor, owner, kind, whether a constructor's call of its
-    superclass's, the method it is in)."""
-    calls = collections.defaultdict(lambda: collections.defaultdict(list))
-    hierarchy = {}  # class -> its direct supertypes
-    files = 0
+    calls: path -> line -> list of (name, descriptor, owner, kind, whether a constructor's call of its
+    superclass's, the method it is in), outside compiler-made methods; dynamics: path -> line -> list of
+    (bootstrap (owner, name), the method a lambda or method reference runs or None, the method it is in);
+    code: path -> line -> the names of the methods with code on the line; hierarchy: class -> its direct
+    supertypes; files: the number of class files read."""
+
+    def __init__(self):
+        self.calls = collections.defaultdict(lambda: collections.defaultdict(list))
+        self.dynamics = collections.defaultdict(lambda: collections.defaultdict(list))
+        self.code = collections.defaultdict(lambda: collections.defaultdict(set))
+        self.hierarchy = {}
+        self.files = 0
+        # (class, name, descriptor) of an access method (access$NNN) -> (name, descriptor, owner) it invokes
+        self.access = collections.defaultdict(list)
+
+
+def read_javac_calls(classes_dir, header_only=False):
+    """The JavacCode of the class files under a directory; for header_only, only the hierarchy."""
+    out = JavacCode()
     for root, _, names in os.walk(classes_dir):
         for n in names:
             if not n.endswith(".class") or n == "module-info.class":
@@ -240,18 +302,26 @@ def read_javac_calls(classes_dir):
             with open(os.path.join(root, n), "rb") as f:
                 data = f.read()
             try:
-                path, flags, this_class, supertypes, invokes = read_class(data)
+                path, flags, this_class, supertypes, invokes, dynamics, code_lines = read_class(data, header_only)
             except (ClassFileError, struct.error, IndexError, TypeError) as e:
                 sys.exit(f"call_oracle: cannot read {os.path.join(root, n)}: {e}")
-            files += 1
+            out.files += 1
             super_class = supertypes[0]
-            hierarchy[this_class] = [t for t in supertypes if t is not None]
+            out.hierarchy[this_class] = [t for t in supertypes if t is not None]
             for line, kind, owner, name, desc, in_method, in_desc, mflags in invokes:
+                if in_method.startswith("access$"):
+                    out.access[(this_class, in_method, in_desc)].append((name, desc, owner))
                 if synthesized_method(flags, in_method, in_desc, mflags):
                     continue
                 super_call = in_method == "<init>" and kind == "special" and name == "<init>" and owner == super_class
-                calls[path][line].append((name, desc, owner, kind, super_call, in_method))
-    return calls, hierarchy, files
+                out.calls[path][line].append((name, desc, owner, kind, super_call, in_method))
+            for line, bootstrap, target, in_method, in_desc, mflags in dynamics:
+                if not synthesized_method(flags, in_method, in_desc, mflags):
+                    out.dynamics[path][line].append((bootstrap, target, in_method))
+            for line, in_method, in_desc, mflags in code_lines:
+                if not synthesized_method(flags, in_method, in_desc, mflags):
+                    out.code[path][line].add(in_method)
+    return out
 
 
 # ---- our calls -------------------------------------------------------------
@@ -277,6 +347,29 @@ def read_our_calls(dump, sources_root):
                 path = path[len(root):]
             calls[path].append((int(fields[1]), fields[2], fields[3], fields[4]))
     return calls
+
+
+PACKAGE = re.compile(r"^\s*package\s+([\w.]+)\s*;", re.MULTILINE)
+COMMENTS = re.compile(r"/\*.*?\*/|//[^\n]*", re.DOTALL)
+
+
+def place_by_package(ours, code, sources_root):
+    """Files javac's class files do not name by our path (a file outside its
+    package's directory, as snippet-files/ are) are found by their package
+    declaration: javac's entries for package/name.java are moved to our path."""
+    for path in list(ours):
+        if path in code.code:
+            continue
+        try:
+            with open(os.path.join(sources_root, path), encoding="utf-8", errors="replace") as f:
+                m = PACKAGE.search(COMMENTS.sub(" ", f.read()))
+        except OSError:
+            continue
+        javac_path = (m.group(1).replace(".", "/") + "/" if m else "") + os.path.basename(path)
+        if javac_path != path and javac_path in code.code and javac_path not in ours:
+            for table in (code.calls, code.dynamics, code.code):
+                if javac_path in table:
+                    table[path] = table.pop(javac_path)
 
 
 # ---- comparison -------------------------------------------------------------
@@ -396,7 +489,15 @@ class FileMatcher:
     def at_distance(self, how, label, distance, window):
         """Each pending call takes the first invoke on its line + distance that matches it."""
         still = []
-        for call in self.pending:
+
+        def choices(call):
+            # Calls with fewer invokes on a class they are declared in or
+            # inherited by go first, so that a call of Object's method does
+            # not take the invoke another call of the name needs.
+            cs = [c for c in self.javac.get(call[0] + distance, ()) if matches(call, c, how)]
+            return sum(declared_in_supertype(call[3], c[2], self.hierarchy) is not False for c in cs)
+
+        for call in sorted(self.pending, key=choices):
             line = call[0] + distance
             fitting = [(i, c) for i, c in enumerate(self.javac.get(line, ())) if matches(call, c, how)]
             if not fitting:
@@ -407,7 +508,7 @@ class FileMatcher:
             if distance != 0 and label in ("exact", "added params"):
                 cls = "nearby" if abs(distance) <= window else "far"
             self.take(cls, call, line, found)
-        self.pending = still
+        self.pending = sorted(still)
 
     def aligned(self, constructors, allowed):
         """Pairs pending calls with agreeing invokes further away, in source order.
@@ -527,6 +628,112 @@ def javac_only_cause(leftover):
     return "other"
 
 
+UNPAIRED = {
+    "no class file": "no class file names the source file",
+    "access method": "javac invokes an access method (access$N) there, which invokes the method: a protected "
+                     "method of a superclass in another package, called from a nested class",
+    "access method, other": "javac invokes an access method (access$N) there, which invokes another method",
+    "beyond far": "javac's agreeing invoke is more than --far lines away (arguments over many lines)",
+    "no code": "no bytecode on the line: code javac leaves out (statements under a constant false condition)",
+    "lambda": "a lambda body's line, javac's code of it in a lambda$ method invoking no such method",
+    "same name": "several calls of the name near the line, javac invokes it fewer times",
+    "dynamic": "an invokedynamic on the line instead",
+    "other": "other",
+}
+
+
+def unpaired_causes(results, leftovers, code, window, far):
+    """The kind (a key of UNPAIRED) of each of our calls left unpaired, from what javac made of its line."""
+    taken = collections.defaultdict(list)  # (path, line) -> javac's invokes paired there
+    for cls, path, call, candidate, line in results:
+        if candidate is not None:
+            taken[(path, line)].append(candidate)
+    left = collections.defaultdict(list)  # path -> (line, invoke) not paired
+    for path, line, candidate, _ in leftovers:
+        left[path].append((line, candidate))
+    causes = {}
+    for r in results:
+        if r[0] != "unmatched":
+            continue
+        _, path, call = r[:3]
+        line, name, desc, owner = call
+        near = range(line - window, line + window + 1)
+        invokes = code.calls.get(path, {})
+        methods = code.code.get(path, {})
+        if path not in code.code:
+            kind = "no class file"
+        elif any(c[0].startswith("access$") for l in near for c in invokes.get(l, ())):
+            through = [t for l in near for c in invokes.get(l, ()) if c[0].startswith("access$")
+                       for t in code.access.get((c[2], c[0], c[1]), ())]
+            kind = "access method" if any(agreement(call, t) for t in through) else "access method, other"
+        elif any(agreement(call, c) for l, c in left[path] if abs(l - line) > far and not c[5].startswith("access$")):
+            kind = "beyond far"
+        elif not methods.get(line):
+            kind = "no code"
+        elif any(c[0] == name for l in near for c in taken.get((path, l), ())):
+            kind = "same name"
+        elif all(m.startswith("lambda$") for m in methods[line]):
+            kind = "lambda"
+        elif any(code.dynamics.get(path, {}).get(l) for l in near):
+            kind = "dynamic"
+        else:
+            kind = "other"
+        causes[id(r)] = kind
+    return causes
+
+
+def report_unpaired(results, causes, limit):
+    unpaired = [r for r in results if r[0] == "unmatched"]
+    by_kind = collections.defaultdict(list)
+    for r in unpaired:
+        by_kind[causes[id(r)]].append(r)
+    print(f"our calls left unpaired by kind ({len(unpaired)})")
+    for kind, rs in sorted(by_kind.items(), key=lambda kv: -len(kv[1])):
+        r = rs[0]
+        print(f"  {len(rs):6} {UNPAIRED[kind]}\n         e.g. {r[1]}:{r[2][0]} {r[2][3]}.{r[2][1]}{r[2][2]}")
+        if kind in ("other", "access method, other", "dynamic", "lambda"):
+            for r in rs[1:limit]:
+                print(f"              {r[1]}:{r[2][0]} {r[2][3]}.{r[2][1]}{r[2][2]}")
+
+
+SUMMARY_KINDS = ("no code", "access method", "beyond far", "same name", "lambda", "dynamic", "no class file",
+                 "access method, other", "other")
+
+
+def write_summary(path, results, causes):
+    """One line: paired, agreeing, then the unpaired per kind of SUMMARY_KINDS, tab-separated."""
+    counts = collections.Counter(r[0] for r in results)
+    agreed = sum(counts[c] for c in ("exact", "added params", "nearby", "far", "equivalent"))
+    kinds = collections.Counter(causes.values())
+    with open(path, "w") as out:
+        out.write("\t".join(str(n) for n in [agreed + counts["wrong"], agreed] + [kinds[k] for k in SUMMARY_KINDS]))
+        out.write("\n")
+
+
+def print_table(lines):
+    """The summary table from lines "module<TAB>figures of write_summary (or why there are none)"."""
+    short = {"no code": "no code", "access method": "access$", "beyond far": "far away", "same name": "same name",
+             "lambda": "lambda", "dynamic": "indy", "no class file": "no class", "access method, other": "access$ other",
+             "other": "other"}
+    header = ["module", "paired", "agreeing", "unpaired"] + [short[k] for k in SUMMARY_KINDS]
+    rows = []
+    for raw in lines:
+        fields = raw.rstrip("\n").split("\t")
+        if len(fields) == 1 + 2 + len(SUMMARY_KINDS) and all(f.isdigit() for f in fields[1:]):
+            n = [int(f) for f in fields[1:]]
+            rows.append([fields[0], str(n[0]), str(n[1]), str(sum(n[2:]))] + [str(x) for x in n[2:]])
+        elif fields[0]:
+            rows.append([fields[0], " ".join(fields[1:])])
+    widths = [max(len(r[i]) for r in [header] + [r for r in rows if len(r) == len(header)]) for i in range(len(header))]
+    print("  ".join(h.rjust(w) if i else h.ljust(w) for i, (h, w) in enumerate(zip(header, widths))))
+    for r in rows:
+        if len(r) == len(header):
+            print("  ".join(c.rjust(w) if i else c.ljust(w) for i, (c, w) in enumerate(zip(r, widths))))
+        else:
+            print(f"{r[0].ljust(widths[0])}  {r[1]}")
+    print("unpaired kinds: " + "; ".join(f"{short[k]}: {UNPAIRED[k]}" for k in SUMMARY_KINDS))
+
+
 def difference(ours, javac):
     """How javac's descriptor differs from ours."""
     mine, my_result = parameters(ours)
@@ -551,6 +758,10 @@ def report(results, leftovers, files, javac_total, limit):
     print(f"calls agreeing with javac {agreed} of {total}: {100.0 * agreed / total if total else 0:.2f}%")
     print(f"of the calls javac invokes by the same name nearby, agreeing {agreed} of {compared}: "
           f"{100.0 * agreed / compared if compared else 0:.3f}%")
+    paired = [r for r in results if r[3] is not None]
+    in_lambdas = sum(r[3][5].startswith("lambda$") for r in paired)
+    print(f"paired with an invoke of javac's {len(paired)}, agreeing {agreed}; of those paired, with an invoke in "
+          f"a lambda body's lambda$ method {in_lambdas}")
     equivalents = collections.Counter(equivalent(r[2], r[3]) for r in results if r[0] == "equivalent")
     for why, n in equivalents.most_common():
         print(f"  equivalent: {why} {n}")
@@ -642,29 +853,41 @@ def main():
     parser.add_argument("--hierarchy", action="append", default=[],
                         help="more class files (a directory) to learn the supertypes of classes from")
     parser.add_argument("--javac-out", help="also write javac's invokes here, in the dump's format")
+    parser.add_argument("--summary", help="also write the figures of the summary table here, on one line")
+    if sys.argv[1:] == ["--table"]:
+        print_table(sys.stdin)
+        return
     args = parser.parse_args()
     for directory in [args.classes] + args.hierarchy:
         if not os.path.isdir(directory):
             sys.exit(f"call_oracle: no directory {directory}")
-    javac, hierarchy, files = read_javac_calls(args.classes)
+    code = read_javac_calls(args.classes)
+    hierarchy = code.hierarchy
     for extra in args.hierarchy:
-        hierarchy.update(read_javac_calls(extra)[1])
+        for name, supertypes in read_javac_calls(extra, header_only=True).hierarchy.items():
+            hierarchy.setdefault(name, supertypes)
+    ours = read_our_calls(args.ours, args.sources)
+    if not ours:
+        sys.exit(f"call_oracle: no calls in {args.ours}")
+    place_by_package(ours, code, args.sources)
+    javac = code.calls
     if args.javac_out:
         with open(args.javac_out, "w") as out:
             for path in sorted(javac):
                 for line in sorted(javac[path]):
                     for name, desc, owner, *_ in javac[path][line]:
                         out.write(f"{path}\t{line}\t{name}\t{desc}\t{owner}\n")
-    ours = read_our_calls(args.ours, args.sources)
-    if not ours:
-        sys.exit(f"call_oracle: no calls in {args.ours}")
-    missing = [p for p in ours if p not in javac]
+    missing = [p for p in ours if p not in code.code]
     if len(missing) > len(ours) // 2:
         sys.exit(f"call_oracle: most source files have no class files (e.g. {missing[0]}); wrong --sources?")
     javac_total = sum(len(c) for lines in javac.values() for c in lines.values())
     results, leftovers = compare(ours, javac, hierarchy, args.window, args.far)
-    report(results, leftovers, files, javac_total, args.list)
+    causes = unpaired_causes(results, leftovers, code, args.window, args.far)
+    report(results, leftovers, code.files, javac_total, args.list)
+    report_unpaired(results, causes, args.list)
     report_classes(results, hierarchy, args.list)
+    if args.summary:
+        write_summary(args.summary, results, causes)
 
 
 if __name__ == "__main__":
