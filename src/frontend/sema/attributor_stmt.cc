@@ -363,6 +363,10 @@ a_statement* Attributor::tryStatement(const ast::Try& t, Env& env) {
     const JType* type = c->types.empty() ? _factory.error() : typeOf(c->types.front(), env);
     clause->parameter = declareLocal(c->name, type, modelModifiers(c->modifiers), c->offset, catchEnv, false,
                                      c->types.empty() ? nullptr : c->types.front());
+    // The model keeps the first alternative of a multi-catch; in the body the
+    // parameter has the alternatives' least upper bound (JLS 14.20).
+    for (std::size_t k = 1; k < c->types.size(); ++k) type = _types.leastUpperBound(type, typeOf(c->types[k], env));
+    if (c->types.size() > 1) _localTypes.set(clause->parameter, type);
     if (c->body != nullptr) clause->block = block(*c->body, catchEnv);
     (lastCatch == nullptr ? s->catches : lastCatch->next) = clause;
     lastCatch = clause;

@@ -1718,6 +1718,24 @@ const std::vector<Fixture>& fixtures() {
        "}\n"}},
      {{4, "java.util.Comparator.thenComparing(java.util.function.Function)"}, {4, "QualifiedReference.S.name()"}},
      {}},
+    // A multi-catch parameter has the least upper bound of its alternatives:
+    // UncheckedIOException's own getCause() is not a member of it.
+    {"MultiCatchParameterHasTheAlternativesCommonSupertype",
+     {{"MultiCatch.java",
+       "import java.io.UncheckedIOException;\n"
+       "import java.lang.reflect.UndeclaredThrowableException;\n"
+       "class MultiCatch {\n"
+       "  Throwable cause(Runnable r) {\n"
+       "    try {\n"
+       "      r.run();\n"
+       "    } catch (UncheckedIOException | UndeclaredThrowableException e) {\n"
+       "      return e.getCause();\n"
+       "    }\n"
+       "    return null;\n"
+       "  }\n"
+       "}\n"}},
+     {{8, "java.lang.Throwable.getCause()"}},
+     {result(8, "java.lang.Throwable.getCause()", "java.lang.Throwable")}},
     // ---- code of the JDK's own sources the front end rejected when all of them were analysed together
     // A protected constructor creates an anonymous subclass from another
     // package (JLS 6.6.2.2), though a public one of other arity exists.
