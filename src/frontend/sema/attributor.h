@@ -100,6 +100,7 @@ class Attributor {
   a_statement* subStatement(const ast::Stmt* stmt, Env& env);
   a_statement* newStatement(a_statement_kind kind, const ast::Node& at, Env& env);
   a_statement* localVariable(const ast::LocalVariable& decl, Env& env);
+  const JType* multiCatchType(const JType* first, const ast::Catch& c, Env& env);
   a_variable* declareLocal(ast::Name name, const JType* type, a_modifier_set modifiers, std::uint32_t offset,
                            Env& env, bool isPattern = false, const ast::TypeNode* written = nullptr);
   void checkLocalUnique(ast::Name name, Env& env);

@@ -2,6 +2,8 @@
 // the control statements, try and switch, labels.
 #include "frontend/sema/attributor.h"
 
+#include <algorithm>
+
 #include "frontend/sema/attributor_env.h"
 
 namespace frontend {
@@ -182,6 +184,40 @@ a_statement* Attributor::statement(const ast::Stmt* stmt, Env& env) {
       return explicitConstructorCall(*stmt->as<ast::ExplicitConstructorCall>(), env);
     default: return newStatement(stmk_error, *stmt, env);
   }
+}
+
+// The type of a multi-catch parameter: the least upper bound of the
+// alternatives when it is one class. When they also share an interface that
+// class lacks, the bound is an intersection, which attribution does not
+// model: the parameter then keeps the first alternative's type.
+const JType* Attributor::multiCatchType(const JType* first, const ast::Catch& c, Env& env) {
+  std::vector<const JType*> alternatives{first};
+  const JType* bound = first;
+  for (std::size_t k = 1; k < c.types.size(); ++k) {
+    alternatives.push_back(typeOf(c.types[k], env));
+    bound = _types.leastUpperBound(bound, alternatives.back());
+  }
+  if (first->kind != JKind::Class || bound->kind != JKind::Class) return first;
+  std::vector<a_reference_type*> interfaces;
+  std::vector<a_reference_type*> work{first->declaration};
+  for (std::size_t q = 0; q < work.size() && q < 256; ++q) {
+    const a_reference_type* t = work[q];
+    if (t == nullptr) continue;
+    if (t->superclass != nullptr) work.push_back(t->superclass->reference_type);
+    for (const a_class_reference* i = t->interfaces; i != nullptr; i = i->next) {
+      work.push_back(i->reference_type);
+      interfaces.push_back(i->reference_type);
+    }
+  }
+  for (a_reference_type* i : interfaces) {
+    if (i == nullptr) continue;
+    const JType* shared = _factory.classType(i);
+    if (_types.isSubtype(bound, shared)) continue;
+    const bool everyOne = std::all_of(alternatives.begin(), alternatives.end(),
+                                      [&](const JType* a) { return _types.isSubtype(a, shared); });
+    if (everyOne) return first;
+  }
+  return bound;
 }
 
 a_variable* Attributor::declareLocal(ast::Name name, const JType* type, a_modifier_set modifiers,
@@ -365,8 +401,7 @@ a_statement* Attributor::tryStatement(const ast::Try& t, Env& env) {
                                      c->types.empty() ? nullptr : c->types.front());
     // The model keeps the first alternative of a multi-catch; in the body the
     // parameter has the alternatives' least upper bound (JLS 14.20).
-    for (std::size_t k = 1; k < c->types.size(); ++k) type = _types.leastUpperBound(type, typeOf(c->types[k], env));
-    if (c->types.size() > 1) _localTypes.set(clause->parameter, type);
+    if (c->types.size() > 1) _localTypes.set(clause->parameter, multiCatchType(type, *c, env));
     if (c->body != nullptr) clause->block = block(*c->body, catchEnv);
     (lastCatch == nullptr ? s->catches : lastCatch->next) = clause;
     lastCatch = clause;

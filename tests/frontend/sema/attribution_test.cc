@@ -1733,8 +1733,20 @@ const std::vector<Fixture>& fixtures() {
        "    }\n"
        "    return null;\n"
        "  }\n"
+       "  interface Keyed { String key(); }\n"
+       "  static class A extends Exception implements Keyed { public String key() { return \"a\"; } }\n"
+       "  static class B extends RuntimeException implements Keyed { public String key() { return \"b\"; } }\n"
+       "  String key(Runnable r) {\n"
+       "    try {\n"
+       "      if (r == null) throw new A();\n"
+       "      r.run();\n"
+       "    } catch (A | B e) {\n"
+       "      return e.key() + e.getMessage();\n"
+       "    }\n"
+       "    return null;\n"
+       "  }\n"
        "}\n"}},
-     {{8, "java.lang.Throwable.getCause()"}},
+     {{8, "java.lang.Throwable.getCause()"}, {20, "java.lang.Throwable.getMessage()"}, {20, "MultiCatch.A.key()"}},
      {result(8, "java.lang.Throwable.getCause()", "java.lang.Throwable")}},
     // ---- code of the JDK's own sources the front end rejected when all of them were analysed together
     // A protected constructor creates an anonymous subclass from another
