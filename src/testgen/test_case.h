@@ -32,9 +32,10 @@ class testCase : public codeGen {
   testCase(RString sourceFileName, RString outputDirectory, RString resultName, RString resultExtension);
   ~testCase() override;
 
-  // Builds the test class of a public, concrete class and returns its name;
-  // "" (after a warning for a class that is abstract or not public) when no
-  // test class is built.
+  // Builds the test class of a public, concrete class and returns its name:
+  // the base name of the result file (the prefix and the class name when
+  // there is none); "" (after a warning for a class that is abstract or not
+  // public) when no test class is built.
   RString generateClassTestCase(a_reference_type* type);
   // Prepares the creation of the object under test and gathers its test
   // methods.
