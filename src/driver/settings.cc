@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "driver/messages.h"
+#include "frontend/front_end.h"
 #include "support/dir.h"
 #include "support/file.h"
 
@@ -78,6 +79,15 @@ bool isClassName(const char* name) {
 std::string textOf(const RString& name) {
   const char* text = name;
   return text == nullptr ? std::string() : std::string(text);
+}
+
+// A class name as the model spells its names (conv_unicode_to_text): the
+// name as given, read in the local encoding, every character outside
+// printable ASCII written as "\\u" and four hexadecimal digits.
+std::string modelSpelling(const RString& name) {
+  const QString text = fromLocal(name);
+  return conv_unicode_to_text(reinterpret_cast<const char16_t*>(text.utf16()),
+                              static_cast<unsigned int>(text.size()));
 }
 
 // The entry name after the last '/', or the whole name.
@@ -207,7 +217,7 @@ void Settings::addNameToRole(const RString& name, _T_ARG role) {
     setClassArg(name, role);
   } else {
     ClassArg& entry = appendClass(ClassArg(name, role));
-    _requestIndex[text].emplace_back(_requestCount++, &entry);
+    _requestIndex[modelSpelling(name)].emplace_back(_requestCount++, &entry);
     if (role == ARG_STUB) _stubClass = 1;
   }
 }

@@ -133,7 +133,8 @@ class Settings {
   FileArg& appendFile(FileArg entry);
   ClassArg& appendClass(ClassArg entry);
   // The class entries named on the command line as simpleName or as
-  // qualifiedName, in command-line order, each once.
+  // qualifiedName (both spelt as the model spells names), in command-line
+  // order, each once.
   std::vector<ClassArg*> requestsNaming(const RString& simpleName, const RString& qualifiedName) const;
   // The first entry named name that is linked to no model entry, or null.
   ClassArg* firstUnlinkedClass(const RString& name) const;
@@ -148,7 +149,8 @@ class Settings {
   RList<MethodToTest> _methodsToTest;
   // First entry of each name in _files, the entries of each name in
   // _classes, the class entries named on the command line by the name as
-  // written, and the class entry of each model entry: the front end adds an
+  // written (spelt as the model spells names), and the class entry of each
+  // model entry: the front end adds an
   // entry per source and per top-level class, so lookups must not scan.
   std::unordered_map<std::string, int> _fileIndex;
   std::unordered_map<std::string, std::vector<ClassArg*>> _classIndex;

@@ -104,11 +104,11 @@ RString testCase::generateClassTestCase(a_reference_type* type) {
     return "";
   }
   const RString packageName = getPackageName(type);
-  // The class is named as its file: a run that numbers the file (another
-  // result of the run has its name) numbers the class too.
+  // A run that numbers the file (another result of the run has its name)
+  // numbers the class the same way, so that it stays named as its file.
   RString testName = Settings::_testPrefix;
   testName += className;
-  if (hasResultFile()) testName = getFileNameWithoutExtension();
+  testName += runSuffix();
   _classUnderTest = className;
   _typeUnderTest = type;
 

@@ -33,8 +33,8 @@ class testCase : public codeGen {
   ~testCase() override;
 
   // Builds the test class of a public, concrete class and returns its name:
-  // the base name of the result file (the prefix and the class name when
-  // there is none); "" (after a warning for a class that is abstract or not
+  // the prefix, the class name and the suffix the run gave the result file
+  // (runSuffix); "" (after a warning for a class that is abstract or not
   // public) when no test class is built.
   RString generateClassTestCase(a_reference_type* type);
   // Prepares the creation of the object under test and gathers its test

@@ -142,6 +142,9 @@ class ClassParse {
   // False when the walker has no place to write: it was refused a directory
   // or could not keep an older file. The reason has been reported.
   bool hasResultFile() const { return !!_resultFileName; }
+  // What the run added to the base name of the result file so that no other
+  // result of the run has its name: "" or "_" and a number.
+  const RString& runSuffix() const { return _runSuffix; }
   // Whether the result name is still only proposed (see ProposedName).
   bool resultNamePending() const { return _namePending; }
   // Gives a proposed result name its final form where it stands, as
@@ -167,6 +170,7 @@ class ClassParse {
   // reported).
   RString claimForTheRun(const RString& directory, const RString& baseName, const RString& extension);
 
+  RString _runSuffix = "";
   // A proposed name's parts, kept until it is settled.
   bool _namePending = false;
   RString _proposedDirectory;

@@ -167,6 +167,7 @@ RString ClassParse::claimForTheRun(const RString& directory, const RString& base
   if (results == nullptr) return baseName;
   const std::string given =
       results->claim(walk::textOf(directory), walk::textOf(baseName), walk::textOf(extension));
+  _runSuffix = toRString(std::string_view(given).substr(walk::textOf(baseName).size()));
   if (given == walk::textOf(baseName)) return baseName;
   const RString numbered = toRString(given);
   report(kRunResult, joinResultName(directory, baseName, "", extension),

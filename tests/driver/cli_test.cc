@@ -2,6 +2,7 @@
 // statuses, the installation directory and the catalogues, bad arguments.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,8 @@ TEST_F(CommandLine, FrontEndDiagnosticsThroughTheBinary) {
 TEST_F(CommandLine, ClassesNamedOnTheCommandLineMustBeFound) {
   work_.write("shop/Shop.java", "package shop;\npublic class Shop {\n  static class Till {}\n}\ninterface Priced {}\n");
   work_.write("shop/Stock.java", "package shop;\nenum Stock { IN, OUT }\nrecord Item(String name) {}\n");
+  work_.write("Übung.java", "public class Übung {\n  public int f() { return 1; }\n}\n");
+  work_.mkdir("uni");
   struct Row {
     std::vector<std::string> args;
     int status;
@@ -238,12 +241,15 @@ TEST_F(CommandLine, ClassesNamedOnTheCommandLineMustBeFound) {
       {{"shop/Shop.java", "-tc", "Shop", "-sc", "Priced"}, 1, ""},  // one file, both roles
       {{"shop/Shop.java", "-tc", "Shop", "-sc", "shop.Shop"}, 1, ""},  // one class, both roles
       {{"shop/Shop.java", "-tc", "shop.Till", "Nope", "-sc", "Nope"}, 1, missing("shop.Till") + missing("Nope")},
+      {{"shop/Shop.java", "-sc", "Übung"}, 1, missing("Übung")},  // the name as given, in UTF-8
+      {{"Übung.java", "-tc", "Übung", "-odir", "uni"}, 0, ""},   // found under its non-ASCII name
   };
   for (const Row& row : rows) {
     const auto r = run(row.args);
     EXPECT_EQ(r.status, row.status) << row.args.back();
     EXPECT_EQ(r.err, kBanner + row.messages + (row.status == 1 ? kUsage : "")) << row.args.back();
   }
+  EXPECT_TRUE(std::filesystem::exists(work_ / "uni/testÜbung.java"));
 }
 
 TEST_F(CommandLine, SyntaxErrorsShowTheLineAndACaret) {
