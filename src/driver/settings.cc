@@ -296,7 +296,7 @@ ClassArg* Settings::findClass(const RString& name) const {
   const char* text = name;
   if (text == nullptr) return nullptr;
   const auto found = _classIndex.find(text);
-  return found == _classIndex.end() ? nullptr : found->second.front();
+  return found == _classIndex.end() ? nullptr : found->second;
 }
 
 // The entries never move (each is allocated on its own), so the indexes keep
@@ -314,7 +314,7 @@ ClassArg& Settings::appendClass(ClassArg entry) {
   _classes.add(std::move(entry));
   ClassArg& added = _classes[_classes._count];
   const char* text = name;
-  if (text != nullptr) _classIndex[text].push_back(&added);
+  if (text != nullptr) _classIndex.emplace(text, &added);
   return added;
 }
 
@@ -333,13 +333,12 @@ std::vector<ClassArg*> Settings::requestsNaming(const RString& simpleName, const
   return entries;
 }
 
-ClassArg* Settings::firstUnlinkedClass(const RString& name) const {
-  const auto it = _classIndex.find(textOf(name));
-  if (it == _classIndex.end()) return nullptr;
-  for (ClassArg* entry : it->second) {
-    if (entry->_updated == 0) return entry;
-  }
-  return nullptr;
+ClassArg* Settings::firstUnlinkedClass(const RString& name) {
+  const auto it = _awaitingLink.find(textOf(name));
+  if (it == _awaitingLink.end()) return nullptr;
+  std::deque<ClassArg*>& waiting = it->second;
+  while (!waiting.empty() && waiting.front()->_updated != 0) waiting.pop_front();
+  return waiting.empty() ? nullptr : waiting.front();
 }
 
 ClassArg* Settings::classOf(const a_reference_type* type) const {
@@ -391,7 +390,10 @@ void Settings::setClassAndFileArg(const RString& name, _T_ARG role) {
 
 void Settings::addAnalyzedFile(const RString& name) { appendFile(FileArg(name, ARG_ANALYZED)); }
 
-void Settings::addAnalyzedClass(const RString& name) { appendClass(ClassArg(name, ARG_ANALYZED)); }
+void Settings::addAnalyzedClass(const RString& name) {
+  ClassArg& entry = appendClass(ClassArg(name, ARG_ANALYZED));
+  _awaitingLink[textOf(name)].push_back(&entry);
+}
 
 void Settings::updateClassInformation(const RString& className, const RString& fileName,
                                       a_reference_type* type) {

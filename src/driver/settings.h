@@ -136,8 +136,9 @@ class Settings {
   // qualifiedName (both spelt as the model spells names), in command-line
   // order, each once.
   std::vector<ClassArg*> requestsNaming(const RString& simpleName, const RString& qualifiedName) const;
-  // The first entry named name that is linked to no model entry, or null.
-  ClassArg* firstUnlinkedClass(const RString& name) const;
+  // The first entry named name made by addAnalyzedClass that is linked to
+  // no model entry yet, or null.
+  ClassArg* firstUnlinkedClass(const RString& name);
   void linkClass(ClassArg& entry, a_reference_type* type, FileArg& file);
   static void closeLog();
 
@@ -147,13 +148,14 @@ class Settings {
   RList<FileArg> _files;
   RList<ClassArg> _classes;
   RList<MethodToTest> _methodsToTest;
-  // First entry of each name in _files, the entries of each name in
-  // _classes, the class entries named on the command line by the name as
-  // written (spelt as the model spells names), and the class entry of each
-  // model entry: the front end adds an
-  // entry per source and per top-level class, so lookups must not scan.
+  // First entry of each name in _files and in _classes, the class entries
+  // named on the command line by the name as written (spelt as the model
+  // spells names), the entries addAnalyzedClass made that may still wait for
+  // their link, and the class entry of each model entry: the front end adds
+  // an entry per source and per top-level class, so lookups must not scan.
   std::unordered_map<std::string, int> _fileIndex;
-  std::unordered_map<std::string, std::vector<ClassArg*>> _classIndex;
+  std::unordered_map<std::string, ClassArg*> _classIndex;
+  std::unordered_map<std::string, std::deque<ClassArg*>> _awaitingLink;
   std::unordered_map<std::string, std::vector<std::pair<int, ClassArg*>>> _requestIndex;  // (order, entry)
   std::unordered_map<const a_reference_type*, ClassArg*> _classByType;
   int _requestCount = 0;

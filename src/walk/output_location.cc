@@ -5,11 +5,12 @@
 //
 // Within one run no result takes another's place: each result name is first
 // claimed in the run's registry (run_results.h), which numbers the names
-// given out twice. Two rules keep the user's files safe: an older result file is only ever
-// renamed, never overwritten (when the renaming fails the walker is left
-// without a result file), and a package name that could lead outside the
-// output directory is refused. Either way the walker's _resultFileName
-// becomes "", which no file can be opened on, and the reason is reported.
+// given out twice. Two rules keep the user's files safe: an older result
+// file is only ever renamed, never overwritten (when the renaming fails the
+// walker is left without a result file), and a package name that could lead
+// outside the output directory is refused. Either way the walker's
+// _resultFileName becomes "", which no file can be opened on, and the reason
+// is reported.
 #include "walk/output_location.h"
 
 #include <QCoreApplication>
