@@ -190,6 +190,12 @@ Jede erzeugte Klasse erhält das Präfix &lt;Präfix&gt; (Standardwert ist &quot
 
 </translation>
     </message>
+    <message>
+        <source>Error: class %1 was not found in the analysed sources
+</source>
+        <translation>Fehler: Klasse %1 wurde in den analysierten Quellen nicht gefunden
+</translation>
+    </message>
 </context>
 <context>
     <name>Warning</name>
@@ -225,6 +231,12 @@ Jede erzeugte Klasse erhält das Präfix &lt;Präfix&gt; (Standardwert ist &quot
         <source>Error: %1 is a source file of this run and is not overwritten; the result is not written
 </source>
         <translation>Fehler: %1 ist eine Quelldatei dieses Laufs und wird nicht überschrieben; das Ergebnis wird nicht geschrieben
+</translation>
+    </message>
+    <message>
+        <source>File: %1 is a result of this run already; this result is written to %2
+</source>
+        <translation>Datei: %1 ist bereits ein Ergebnis dieses Laufs; dieses Ergebnis wird in %2 geschrieben
 </translation>
     </message>
 </context>

@@ -190,6 +190,12 @@ Chaque classe générée est préfixée par &lt;préfixe&gt; (valeur par défaut
 
 </translation>
     </message>
+    <message>
+        <source>Error: class %1 was not found in the analysed sources
+</source>
+        <translation>Erreur : la classe %1 est introuvable dans les sources analysées
+</translation>
+    </message>
 </context>
 <context>
     <name>Warning</name>
@@ -225,6 +231,12 @@ Chaque classe générée est préfixée par &lt;préfixe&gt; (valeur par défaut
         <source>Error: %1 is a source file of this run and is not overwritten; the result is not written
 </source>
         <translation>Erreur : %1 est un fichier source de cette exécution et n&apos;est pas écrasé ; le résultat n&apos;est pas écrit
+</translation>
+    </message>
+    <message>
+        <source>File: %1 is a result of this run already; this result is written to %2
+</source>
+        <translation>Fichier : %1 est déjà un résultat de cette exécution ; ce résultat est écrit dans %2
 </translation>
     </message>
 </context>

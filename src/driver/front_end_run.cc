@@ -1,6 +1,6 @@
 // Settings::frontEnd: runs the Java front end once over every source file and
 // records the source units and top-level classes it found as file and class
-// entries linked to their model entries.
+// entries, one class entry per declared class, linked to its model entry.
 #include <cstdlib>
 #include <vector>
 
@@ -13,6 +13,21 @@ namespace {
 RString declarationName(const a_declaration* d) {
   if (d->name == nullptr) return RString("");
   return RString(conv_unicode_to_text(d->name, d->name_length));
+}
+
+// The dotted name of a source unit's package, or "" for the unnamed package.
+RString unitPackageName(const a_compilation_unit* unit) {
+  if (unit->package == nullptr || unit->package->package == nullptr) return RString("");
+  return declarationName(unit->package->package);
+}
+
+// packageName.className, or className in the unnamed package.
+RString qualifiedName(const RString& packageName, const RString& className) {
+  if (packageName.get_length() == 0) return className;
+  RString name = packageName;
+  name += ".";
+  name += className;
+  return name;
 }
 
 }  // namespace
@@ -43,11 +58,12 @@ int Settings::frontEnd() {
     const RString fileName(unit->file_name);
     if (!fileIsInList(fileName)) addAnalyzedFile(fileName);
     if (unit->scope == nullptr) continue;
+    const RString packageName = unitPackageName(unit);
     for (a_declaration* d = unit->scope->declarations; d != nullptr; d = d->next) {
       if (d->kind != dk_class && d->kind != dk_interface) continue;
       const RString className = declarationName(d);
-      if (!classIsInList(className)) addAnalyzedClass(className);
-      updateClassInformation(className, fileName, static_cast<a_reference_type*>(d));
+      linkDeclaredClass(fileName, static_cast<a_reference_type*>(d), className,
+                        qualifiedName(packageName, className));
     }
   }
   return kFrontEndOk;

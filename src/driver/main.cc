@@ -18,6 +18,7 @@
 #include "driver/stub_step.h"
 #include "driver/test_step.h"
 #include "testgen/test_harness.h"
+#include "walk/run_results.h"
 
 int main(int argc, char** argv) {
   // Only the program name is shown to the toolkit, so that it never
@@ -50,6 +51,11 @@ int main(int argc, char** argv) {
   if (settings.typicalRequested()) stubUsedClasses(settings);
   settings.DispatchMethodToTest();
 
+  // The run's result names, given out in the order the walkers are made:
+  // the harness, the metrics files, then the stubs and test cases entry by
+  // entry.
+  walk::RunResults results;
+  const walk::ScopedRunResults resultsOfThisRun(results);
   const std::unique_ptr<TestHarness> harness = makeHarness(settings);
   std::unique_ptr<MetricsPass> metrics;
   if (settings.metricsRequested()) metrics = std::make_unique<MetricsPass>(settings);

@@ -59,8 +59,9 @@ MetricsPass::MetricsPass(const Settings& settings) {
 
 // The files are written on the worker threads too, and write only reports.
 // Not those after a source that could not be read, since the run ends
-// there, and not those whose path another entry's file has, since the last
-// of them must be what stays.
+// there, and not those whose path another entry's file has (the run's
+// registry of result names numbers them apart; without one, the last of
+// them must be what stays).
 void MetricsPass::writeAhead(const std::vector<Measured*>& work, unsigned threads) {
   const auto path = [](const Measured* m) {
     const char* name = m->walker->resultFileName();

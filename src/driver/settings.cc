@@ -3,9 +3,11 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstring>
 
 #include "driver/messages.h"
+#include "frontend/front_end.h"
 #include "support/dir.h"
 #include "support/file.h"
 
@@ -22,6 +24,8 @@ constexpr const char* kContext = "Tavlin";
 const char* const kFileMissing = QT_TRANSLATE_NOOP("Tavlin", "Error: file %1 does not exist\n");
 const char* const kParseError = QT_TRANSLATE_NOOP("Tavlin", "Error on: %1 while parsing command line\n");
 const char* const kDirMissing = QT_TRANSLATE_NOOP("Tavlin", "Error: Directory %1 does not exist\n");
+const char* const kClassNotFound =
+    QT_TRANSLATE_NOOP("Tavlin", "Error: class %1 was not found in the analysed sources\n");
 
 const char* const kUsage = QT_TRANSLATE_NOOP("Tavlin",
     "\n"
@@ -54,7 +58,37 @@ bool isOption(const char* argument) { return argument[0] == '-'; }
 
 bool same(const char* argument, const char* option) { return std::strcmp(argument, option) == 0; }
 
-bool hasPathOrPackageCharacter(const char* name) { return std::strpbrk(name, "\\/.") != nullptr; }
+bool hasPathCharacter(const char* name) { return std::strpbrk(name, "\\/") != nullptr; }
+
+bool endsWith(const char* text, const char* tail) {
+  const std::size_t length = std::strlen(text);
+  const std::size_t tailLength = std::strlen(tail);
+  return length >= tailLength && std::strcmp(text + length - tailLength, tail) == 0;
+}
+
+// A simple class name, or a qualified one: names separated by single dots,
+// none of them empty.
+bool isClassName(const char* name) {
+  if (*name == '\0' || *name == '.') return false;
+  for (const char* c = name; *c != '\0'; ++c) {
+    if (*c == '.' && (c[1] == '.' || c[1] == '\0')) return false;
+  }
+  return true;
+}
+
+std::string textOf(const RString& name) {
+  const char* text = name;
+  return text == nullptr ? std::string() : std::string(text);
+}
+
+// A class name as the model spells its names (conv_unicode_to_text): the
+// name as given, read in the local encoding, every character outside
+// printable ASCII written as "\\u" and four hexadecimal digits.
+std::string modelSpelling(const RString& name) {
+  const QString text = fromLocal(name);
+  return conv_unicode_to_text(reinterpret_cast<const char16_t*>(text.utf16()),
+                              static_cast<unsigned int>(text.size()));
+}
 
 // The entry name after the last '/', or the whole name.
 RString lastPathComponent(const RString& name) {
@@ -164,8 +198,9 @@ int Settings::scanList(int i, int argc, char** argv, _T_ARG role) {
   return i;
 }
 
-// A name after -tc or -sc: an existing file, else a plain class name; a
-// name that looks like a path or a qualified name but is no file is ignored.
+// A name after -tc or -sc: an existing file, else a simple or qualified
+// class name; a name that looks like a path or a file name ("....java") but
+// is no file is ignored.
 void Settings::addNameToRole(const RString& name, _T_ARG role) {
   if (file::fileExist(name)) {
     if (fileIsInList(name)) {
@@ -176,11 +211,13 @@ void Settings::addNameToRole(const RString& name, _T_ARG role) {
     }
     return;
   }
-  if (hasPathOrPackageCharacter(name)) return;
+  const char* text = name;
+  if (hasPathCharacter(text) || endsWith(text, ".java") || !isClassName(text)) return;
   if (classIsInList(name)) {
     setClassArg(name, role);
   } else {
-    appendClass(ClassArg(name, role));
+    ClassArg& entry = appendClass(ClassArg(name, role));
+    _requestIndex[modelSpelling(name)].emplace_back(_requestCount++, &entry);
     if (role == ARG_STUB) _stubClass = 1;
   }
 }
@@ -259,21 +296,59 @@ ClassArg* Settings::findClass(const RString& name) const {
   const char* text = name;
   if (text == nullptr) return nullptr;
   const auto found = _classIndex.find(text);
-  return found == _classIndex.end() ? nullptr : &_classes[found->second];
+  return found == _classIndex.end() ? nullptr : found->second;
 }
 
-void Settings::appendFile(FileArg entry) {
+// The entries never move (each is allocated on its own), so the indexes keep
+// pointers; an index past the end gives the last entry at once.
+FileArg& Settings::appendFile(FileArg entry) {
   const RString name = entry.getFileName();
   const char* text = name;
   if (text != nullptr) _fileIndex.emplace(text, _files._count);
   _files.add(std::move(entry));
+  return _files[_files._count];
 }
 
-void Settings::appendClass(ClassArg entry) {
+ClassArg& Settings::appendClass(ClassArg entry) {
   const RString name = entry.getClassName();
-  const char* text = name;
-  if (text != nullptr) _classIndex.emplace(text, _classes._count);
   _classes.add(std::move(entry));
+  ClassArg& added = _classes[_classes._count];
+  const char* text = name;
+  if (text != nullptr) _classIndex.emplace(text, &added);
+  return added;
+}
+
+std::vector<ClassArg*> Settings::requestsNaming(const RString& simpleName, const RString& qualifiedName) const {
+  std::vector<std::pair<int, ClassArg*>> found;
+  const auto collect = [&](const RString& name) {
+    const auto it = _requestIndex.find(textOf(name));
+    if (it != _requestIndex.end()) found.insert(found.end(), it->second.begin(), it->second.end());
+  };
+  collect(simpleName);
+  if (textOf(qualifiedName) != textOf(simpleName)) collect(qualifiedName);
+  std::sort(found.begin(), found.end());
+  std::vector<ClassArg*> entries;
+  entries.reserve(found.size());
+  for (const auto& [order, entry] : found) entries.push_back(entry);
+  return entries;
+}
+
+ClassArg* Settings::firstUnlinkedClass(const RString& name) {
+  const auto it = _awaitingLink.find(textOf(name));
+  if (it == _awaitingLink.end()) return nullptr;
+  std::deque<ClassArg*>& waiting = it->second;
+  while (!waiting.empty() && waiting.front()->_updated != 0) waiting.pop_front();
+  return waiting.empty() ? nullptr : waiting.front();
+}
+
+ClassArg* Settings::classOf(const a_reference_type* type) const {
+  const auto it = _classByType.find(type);
+  return it == _classByType.end() ? nullptr : it->second;
+}
+
+void Settings::linkClass(ClassArg& entry, a_reference_type* type, FileArg& file) {
+  entry.updateInfo(type, &file);
+  _classByType.emplace(type, &entry);
 }
 
 short Settings::fileIsInList(const RString& name) const { return findFile(name) != nullptr; }
@@ -315,15 +390,57 @@ void Settings::setClassAndFileArg(const RString& name, _T_ARG role) {
 
 void Settings::addAnalyzedFile(const RString& name) { appendFile(FileArg(name, ARG_ANALYZED)); }
 
-void Settings::addAnalyzedClass(const RString& name) { appendClass(ClassArg(name, ARG_ANALYZED)); }
+void Settings::addAnalyzedClass(const RString& name) {
+  ClassArg& entry = appendClass(ClassArg(name, ARG_ANALYZED));
+  _awaitingLink[textOf(name)].push_back(&entry);
+}
 
 void Settings::updateClassInformation(const RString& className, const RString& fileName,
                                       a_reference_type* type) {
-  FileArg* fileEntry = findFile(fileName);
-  if (fileEntry == nullptr) return;
-  ClassArg* classEntry = findClass(className);
-  if (classEntry == nullptr) return;
-  classEntry->updateInfo(type, fileEntry);
+  if (findFile(fileName) == nullptr || findClass(className) == nullptr) return;
+  linkDeclaredClass(fileName, type, className, className);
+}
+
+ClassArg* Settings::linkDeclaredClass(const RString& fileName, a_reference_type* type, const RString& simpleName,
+                                      const RString& qualifiedName) {
+  FileArg* file = findFile(fileName);
+  if (file == nullptr) return nullptr;
+  if (ClassArg* known = classOf(type)) return known;
+  ClassArg* entry = nullptr;
+  for (ClassArg* request : requestsNaming(simpleName, qualifiedName)) {
+    const bool linked = request->_updated != 0;
+    if (entry == nullptr) {
+      entry = linked ? &appendClass(ClassArg(simpleName, request->getArg())) : request;
+      linkClass(*entry, type, *file);
+    } else if (!linked) {
+      // Named twice (simply and qualified): found, and its role is checked
+      // against its file's, but the class is listed once.
+      request->_jil = type;
+      request->_file = file;
+      request->_updated = 1;
+    } else if (request->getArg() != entry->getArg()) {
+      ++_roleConflicts;
+    }
+  }
+  if (entry == nullptr) {
+    entry = firstUnlinkedClass(simpleName);
+    if (entry == nullptr) entry = &appendClass(ClassArg(simpleName, ARG_ANALYZED));
+    linkClass(*entry, type, *file);
+  }
+  return entry;
+}
+
+void Settings::setClassAndFileArg(ClassArg& entry, _T_ARG role) {
+  entry.setArg(role);
+  if (entry.getFile() != nullptr) entry.getFile()->setArg(role);
+  if (role == ARG_STUB) _stubClass = 1;
+}
+
+void Settings::addStubForClassPathType(const RString& name, a_reference_type* type) {
+  FileArg& file = appendFile(FileArg(name, ARG_STUB));
+  ClassArg& entry = appendClass(ClassArg(name, ARG_STUB));
+  linkClass(entry, type, file);
+  _stubClass = 1;
 }
 
 void Settings::DispatchMethodToTest() {
@@ -348,7 +465,15 @@ void Settings::DispatchMethodToTest() {
 }
 
 int Settings::checkAfterAnalysis() {
+  for (int i = 0; i < _classes._count; ++i) {
+    const ClassArg& entry = _classes[i];
+    if (entry._updated == 0 && entry.getClassName().get_length() > 0) {
+      printMessage(kContext, kClassNotFound, {fromLocal(entry.getClassName())});
+    }
+  }
   for (int i = 0; i < _classes._count; ++i) _nbErrors += _classes[i].checkAfterAnalysis();
+  _nbErrors += _roleConflicts;
+  _roleConflicts = 0;
   return _nbErrors;
 }
 

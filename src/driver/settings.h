@@ -11,6 +11,8 @@
 #include <deque>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "driver/arg_role.h"
 #include "driver/class_arg.h"
@@ -78,12 +80,36 @@ class Settings {
   void setClassAndFileArg(const RString& name, _T_ARG role);
   void addAnalyzedFile(const RString& name);
   void addAnalyzedClass(const RString& name);
-  // Links the first class entry named className to the first file entry named
-  // fileName and to its model entry; nothing happens without such a file entry.
+  // Links a class named className to the first file entry named fileName and
+  // to its model entry, as linkDeclaredClass does with className as both its
+  // simple and its qualified name; nothing happens without a file entry
+  // named fileName or without a class entry named className.
   void updateClassInformation(const RString& className, const RString& fileName, a_reference_type* type);
+  // Gives a class declared in the file entry named fileName its one class
+  // entry, keyed by its model entry, and returns it (null without such a file
+  // entry). The entry is, in this order: the one the model entry has
+  // already; the first class named on the command line, by simpleName or by
+  // qualifiedName, that is not linked yet; a new entry with the role of a
+  // class named on the command line that another class of that name took
+  // already; the first entry named simpleName that is not linked yet (made
+  // by addAnalyzedClass); a new analysed entry. Every other class named on
+  // the command line that names it is linked to it as well, without being
+  // listed by the file, so that it counts as found and its role is checked.
+  ClassArg* linkDeclaredClass(const RString& fileName, a_reference_type* type, const RString& simpleName,
+                              const RString& qualifiedName);
+  // The class entry of a model entry, or null.
+  ClassArg* classOf(const a_reference_type* type) const;
+  // The class entry, and the file entry it is listed by, take the role.
+  void setClassAndFileArg(ClassArg& entry, _T_ARG role);
+  // A class to stub that no file entry holds (one read through the class
+  // path): a new file entry named name, holding a new class entry named name
+  // linked to the model entry, both to stub.
+  void addStubForClassPathType(const RString& name, a_reference_type* type);
   // Spreads the (method, line) couples over the file and class entries.
   void DispatchMethodToTest();
-  // Adds the problems of every class entry to the error count; returns it.
+  // Reports each class named on the command line that the analysis did not
+  // find, then adds the problems of every class entry (and the classes named
+  // with both roles) to the error count; returns it.
   int checkAfterAnalysis();
   // Whether one of the -restrict_dir_metrics directories holds the entry's file.
   short isFileInRestrictedMetricDir(const FileArg& entry) const;
@@ -104,8 +130,16 @@ class Settings {
   void reportMissingFile(const char* argument);
   FileArg* findFile(const RString& name) const;
   ClassArg* findClass(const RString& name) const;
-  void appendFile(FileArg entry);
-  void appendClass(ClassArg entry);
+  FileArg& appendFile(FileArg entry);
+  ClassArg& appendClass(ClassArg entry);
+  // The class entries named on the command line as simpleName or as
+  // qualifiedName (both spelt as the model spells names), in command-line
+  // order, each once.
+  std::vector<ClassArg*> requestsNaming(const RString& simpleName, const RString& qualifiedName) const;
+  // The first entry named name made by addAnalyzedClass that is linked to
+  // no model entry yet, or null.
+  ClassArg* firstUnlinkedClass(const RString& name);
+  void linkClass(ClassArg& entry, a_reference_type* type, FileArg& file);
   static void closeLog();
 
   int _oneLevelMetrics = 0;
@@ -114,10 +148,19 @@ class Settings {
   RList<FileArg> _files;
   RList<ClassArg> _classes;
   RList<MethodToTest> _methodsToTest;
-  // First entry of each name in _files and _classes: the front end adds an
-  // entry per source and per top-level class, so lookups must not scan.
+  // First entry of each name in _files and in _classes, the class entries
+  // named on the command line by the name as written (spelt as the model
+  // spells names), the entries addAnalyzedClass made that may still wait for
+  // their link, and the class entry of each model entry: the front end adds
+  // an entry per source and per top-level class, so lookups must not scan.
   std::unordered_map<std::string, int> _fileIndex;
-  std::unordered_map<std::string, int> _classIndex;
+  std::unordered_map<std::string, ClassArg*> _classIndex;
+  std::unordered_map<std::string, std::deque<ClassArg*>> _awaitingLink;
+  std::unordered_map<std::string, std::vector<std::pair<int, ClassArg*>>> _requestIndex;  // (order, entry)
+  std::unordered_map<const a_reference_type*, ClassArg*> _classByType;
+  int _requestCount = 0;
+  // Classes named on the command line with one role whose class took another.
+  int _roleConflicts = 0;
   short _metric = 0;
   short _testClass = 0;
   short _stubClass = 0;

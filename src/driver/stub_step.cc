@@ -17,19 +17,16 @@ void stubUsedClasses(Settings& settings) {
       records.append(walker.computeDependancy(entry.getClass(j)->getJilPointer()));
     }
   }
+  // Each used class is looked up by its model entry: another class of the
+  // same name is a different class.
   for (int k = 0; k < records._count; ++k) {
     const classDep& record = records[k];
-    const RString& name = record._className;
-    if (settings.classIsInList(name)) {
+    if (ClassArg* entry = settings.classOf(record._jil)) {
       // A class under test is never turned into a stub.
-      if (!settings.classIsInTestList(name)) settings.setClassAndFileArg(name, ARG_STUB);
+      if (entry->getArg() != ARG_TEST) settings.setClassAndFileArg(*entry, ARG_STUB);
       continue;
     }
-    settings.addAnalyzedFile(name);
-    settings.addAnalyzedClass(name);
-    settings.updateClassInformation(name, name, record._jil);
-    settings.setClassArg(name, ARG_STUB);
-    settings.setFileArg(name, ARG_STUB);
+    settings.addStubForClassPathType(record._className, record._jil);
   }
 }
 

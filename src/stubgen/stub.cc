@@ -40,9 +40,12 @@ bool isUsableConstructor(const a_declaration* declaration) {
 
 }  // namespace
 
+// The result name is settled once the package of the first class is known,
+// so that only the name the file is written under is claimed for the run and
+// only an older file of that name is renamed.
 Stub::Stub(RString sourceFileName, RString outputDirectory, RString resultName, RString resultExtension)
     : codeGen(std::move(sourceFileName), std::move(outputDirectory), std::move(resultName),
-              std::move(resultExtension), 1) {
+              std::move(resultExtension), 1, ProposedName{}) {
   _importSection += "import ";
   _importSection += Settings::_testTarget;
   _importSection += ".framework.*;\n";
@@ -51,8 +54,8 @@ Stub::Stub(RString sourceFileName, RString outputDirectory, RString resultName, 
 // A member class's or later class's stub writes no file, so it takes no
 // result name: computing one would rename or create files outside the
 // output directory.
-Stub::Stub() : codeGen("", "", "", "", 0), _nested(true) {
-  _resultFileName = "";
+Stub::Stub() : codeGen("", "", "", "", 0, ProposedName{}), _nested(true) {
+  forgoResultFile();
   _importSection += "import ";
   _importSection += Settings::_testTarget;
   _importSection += ".framework.*;\n";
@@ -146,8 +149,14 @@ RString Stub::unitPackage(const a_reference_type* type) {
 
 RString Stub::startFileFor(a_reference_type* type) {
   const RString packageName = unitPackage(type);
+  if (!_nested && resultNamePending()) {
+    if (packageName.get_length() > 0) {
+      manageDirectory(packageName);
+    } else {
+      settleResultFileName();
+    }
+  }
   if (packageName.get_length() > 0) {
-    if (!_nested) manageDirectory(packageName);
     RString line = "package ";
     line += packageName;
     line += ";\n\n";
@@ -535,6 +544,7 @@ RString Stub::constructor_type_parse_version_longue(a_reference_type* type, void
 void Stub::flushResults() {
   _written = false;
   completeInterfaceOnlyFile();
+  settleResultFileName();  // a file without classes stays where it was proposed
   if (!hasResultFile()) return;  // refused a place to write: reported already
   if (_generatedFile.open(RString(_resultFileName), FM_WRITE)) {
     _generatedFile.close();

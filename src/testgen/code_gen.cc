@@ -51,6 +51,16 @@ codeGen::codeGen(RString sourceFileName, RString outputDirectory, RString result
       _isJ2ME(Settings::_testTarget == "j2meunit" ? 1 : 0),
       _isMidlet(Settings::_optionMidlet == "midlet" ? 1 : 0) {}
 
+codeGen::codeGen(RString sourceFileName, RString outputDirectory, RString resultName, RString resultExtension,
+                 short keepExisting, ProposedName proposed)
+    : ClassParse(std::move(sourceFileName), std::move(outputDirectory), std::move(resultName),
+                 std::move(resultExtension), keepExisting, proposed),
+      _header(""),
+      _importSection(""),
+      _classSection(""),
+      _isJ2ME(Settings::_testTarget == "j2meunit" ? 1 : 0),
+      _isMidlet(Settings::_optionMidlet == "midlet" ? 1 : 0) {}
+
 codeGen::~codeGen() = default;
 
 void codeGen::setLocalTimeSource(LocalTimeSource source) { localTimeSource() = std::move(source); }

@@ -25,6 +25,9 @@ class codeGen : public ClassParse {
   // MIDlet flags from Settings::_testTarget and Settings::_optionMidlet.
   codeGen(RString sourceFileName, RString outputDirectory, RString resultName, RString resultExtension,
           short keepExisting);
+  // The same with the result name only proposed (ClassParse::ProposedName).
+  codeGen(RString sourceFileName, RString outputDirectory, RString resultName, RString resultExtension,
+          short keepExisting, ProposedName);
   ~codeGen() override;
 
   // Rebuilds _header: identity lines, the result file name (its backslashes

@@ -104,8 +104,11 @@ RString testCase::generateClassTestCase(a_reference_type* type) {
     return "";
   }
   const RString packageName = getPackageName(type);
+  // A run that numbers the file (another result of the run has its name)
+  // numbers the class the same way, so that it stays named as its file.
   RString testName = Settings::_testPrefix;
   testName += className;
+  testName += runSuffix();
   _classUnderTest = className;
   _typeUnderTest = type;
 

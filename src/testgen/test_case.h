@@ -32,9 +32,10 @@ class testCase : public codeGen {
   testCase(RString sourceFileName, RString outputDirectory, RString resultName, RString resultExtension);
   ~testCase() override;
 
-  // Builds the test class of a public, concrete class and returns its name;
-  // "" (after a warning for a class that is abstract or not public) when no
-  // test class is built.
+  // Builds the test class of a public, concrete class and returns its name:
+  // the prefix, the class name and the suffix the run gave the result file
+  // (runSuffix); "" (after a warning for a class that is abstract or not
+  // public) when no test class is built.
   RString generateClassTestCase(a_reference_type* type);
   // Prepares the creation of the object under test and gathers its test
   // methods.

@@ -13,7 +13,13 @@ ClassParse::ClassParse() : _sourceFileName(""), _resultFileName("") {}
 ClassParse::ClassParse(RString sourceFileName, RString outputDirectory, RString resultName,
                        RString resultExtension, short keepExisting)
     : _sourceFileName(std::move(sourceFileName)), _keepExisting(keepExisting) {
-  computeResultFileName(_sourceFileName, outputDirectory, resultName, resultExtension);
+  computeResultFileName(_sourceFileName, outputDirectory, resultName, resultExtension, false);
+}
+
+ClassParse::ClassParse(RString sourceFileName, RString outputDirectory, RString resultName,
+                       RString resultExtension, short keepExisting, ProposedName)
+    : _sourceFileName(std::move(sourceFileName)), _keepExisting(keepExisting) {
+  computeResultFileName(_sourceFileName, outputDirectory, resultName, resultExtension, true);
 }
 
 ClassParse::~ClassParse() = default;

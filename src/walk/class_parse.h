@@ -28,6 +28,12 @@ class ClassParse {
   // that name to the first free numbered name instead of overwriting it.
   ClassParse(RString sourceFileName, RString outputDirectory, RString resultName, RString resultExtension,
              short keepExisting);
+  // Marks the constructor whose result name is only proposed: it is neither
+  // claimed for the run nor checked against older files until the walker
+  // settles it (settleResultFileName, or manageDirectory).
+  struct ProposedName {};
+  ClassParse(RString sourceFileName, RString outputDirectory, RString resultName, RString resultExtension,
+             short keepExisting, ProposedName);
   virtual ~ClassParse();
   ClassParse(const ClassParse&) = delete;
   ClassParse& operator=(const ClassParse&) = delete;
@@ -112,17 +118,21 @@ class ClassParse {
   static RString getBaseName(RString path);
   // The file name after its last "."; "" without a ".".
   static RString getExtension(RString path);
-  // Sets _resultFileName to directory + baseName + "." + extension. With
-  // _keepExisting, an existing file of that name is renamed to the first
-  // free name directory + baseName + "_" + n + "." + extension (n counting
-  // on from _renameCount) and the renaming is reported. When that renaming
-  // fails, the failure is reported and _resultFileName becomes "" so that
-  // the older file is not overwritten. Returns false when the walker is left
-  // without a result file.
+  // Sets _resultFileName to directory + baseName + "." + extension. During a
+  // run (walk::currentRunResults), the name is first claimed for the run: a
+  // name that another result of the run has already takes the suffix the
+  // run's registry gives, and the change is reported; baseName below is
+  // then the numbered one. With _keepExisting, an existing file of that name
+  // is renamed to the first free name directory + baseName + "_" + n + "." +
+  // extension (n counting on from _renameCount) and the renaming is
+  // reported. When that renaming fails, the failure is reported and
+  // _resultFileName becomes "" so that the older file is not overwritten.
+  // Returns false when the walker is left without a result file.
   bool _updateResultFileName(RString directory, RString baseName, RString extension);
   // Moves the result file into the subdirectory that mirrors packageName
   // (dots become "/"), creating it, and renames an older file there as
-  // _updateResultFileName does. A package name with an empty component, or a
+  // _updateResultFileName does (which also settles a proposed name, in the
+  // package's directory). A package name with an empty component, or a
   // component holding "/", is refused: it is reported, nothing is created
   // and _resultFileName becomes "". Returns false when the walker is left
   // without a result file.
@@ -132,17 +142,40 @@ class ClassParse {
   // False when the walker has no place to write: it was refused a directory
   // or could not keep an older file. The reason has been reported.
   bool hasResultFile() const { return !!_resultFileName; }
+  // What the run added to the base name of the result file so that no other
+  // result of the run has its name: "" or "_" and a number.
+  const RString& runSuffix() const { return _runSuffix; }
+  // Whether the result name is still only proposed (see ProposedName).
+  bool resultNamePending() const { return _namePending; }
+  // Gives a proposed result name its final form where it stands, as
+  // _updateResultFileName does; nothing when it is settled already. Returns
+  // false when the walker is left without a result file.
+  bool settleResultFileName();
 
  protected:
+  // The walker writes no file: no result name, nothing proposed.
+  void forgoResultFile();
+
   RString _sourceFileName;
   RString _resultFileName;
   int _renameCount = 0;
   short _keepExisting = 0;
 
  private:
-  // The constructor's part: the result file name from the four names.
+  // The constructor's part: the result file name from the four names,
+  // settled at once or only proposed.
   void computeResultFileName(const RString& sourceFileName, const RString& outputDirectory,
-                             const RString& resultName, const RString& resultExtension);
+                             const RString& resultName, const RString& resultExtension, bool propose);
+  // The base name the run gives this result (baseName, or a numbered one,
+  // reported).
+  RString claimForTheRun(const RString& directory, const RString& baseName, const RString& extension);
+
+  RString _runSuffix = "";
+  // A proposed name's parts, kept until it is settled.
+  bool _namePending = false;
+  RString _proposedDirectory;
+  RString _proposedBase;
+  RString _proposedExtension;
 
   // The part of a type's walk shared by reference_type_parse and
   // unit_type_parse: modifiers, kind, members.

@@ -3,11 +3,14 @@
 // free numbered name, the move of a stub's result into its package's
 // subdirectory, and the path operations they use.
 //
-// Two rules keep the user's files safe: an older result file is only ever
-// renamed, never overwritten (when the renaming fails the walker is left
-// without a result file), and a package name that could lead outside the
-// output directory is refused. Either way the walker's _resultFileName
-// becomes "", which no file can be opened on, and the reason is reported.
+// Within one run no result takes another's place: each result name is first
+// claimed in the run's registry (run_results.h), which numbers the names
+// given out twice. Two rules keep the user's files safe: an older result
+// file is only ever renamed, never overwritten (when the renaming fails the
+// walker is left without a result file), and a package name that could lead
+// outside the output directory is refused. Either way the walker's
+// _resultFileName becomes "", which no file can be opened on, and the reason
+// is reported.
 #include "walk/output_location.h"
 
 #include <QCoreApplication>
@@ -24,11 +27,14 @@
 #include "support/dir.h"
 #include "support/file.h"
 #include "walk/class_parse.h"
+#include "walk/run_results.h"
 
 namespace {
 
 constexpr const char* kContext = "tavlinrun";
 const char* const kRenamed = QT_TRANSLATE_NOOP("tavlinrun", "File: %1 has been renamed in %2\n");
+const char* const kRunResult = QT_TRANSLATE_NOOP(
+    "tavlinrun", "File: %1 is a result of this run already; this result is written to %2\n");
 const char* const kRenameFailed =
     QT_TRANSLATE_NOOP("tavlinrun", "Error: file %1 could not be renamed in %2; the new file is not written\n");
 const char* const kSourceFile = QT_TRANSLATE_NOOP(
@@ -127,7 +133,7 @@ RString ClassParse::getExtension(RString path) { return toRString(walk::extensio
 RString ClassParse::getFileNameWithoutExtension() { return getBaseName(_resultFileName); }
 
 void ClassParse::computeResultFileName(const RString& sourceFileName, const RString& outputDirectory,
-                                       const RString& resultName, const RString& resultExtension) {
+                                       const RString& resultName, const RString& resultExtension, bool propose) {
   RString directory = "";
   if (!!outputDirectory) {
     directory = checkPathName(outputDirectory);  // a missing directory means "."
@@ -136,10 +142,43 @@ void ClassParse::computeResultFileName(const RString& sourceFileName, const RStr
   const RString base = getBaseName(!resultName ? sourceFileName : resultName);
   const RString extension = !resultExtension ? getExtension(sourceFileName) : resultExtension;
   _renameCount = 0;
-  _updateResultFileName(directory, base, extension);
+  if (!propose) {
+    _updateResultFileName(directory, base, extension);
+    return;
+  }
+  _resultFileName = joinResultName(directory, base, "", extension);
+  _namePending = true;
+  _proposedDirectory = directory;
+  _proposedBase = base;
+  _proposedExtension = extension;
+}
+
+bool ClassParse::settleResultFileName() {
+  if (!_namePending) return hasResultFile();
+  return _updateResultFileName(_proposedDirectory, _proposedBase, _proposedExtension);
+}
+
+void ClassParse::forgoResultFile() {
+  _resultFileName = "";
+  _namePending = false;
+}
+
+RString ClassParse::claimForTheRun(const RString& directory, const RString& baseName, const RString& extension) {
+  walk::RunResults* results = walk::currentRunResults();
+  if (results == nullptr) return baseName;
+  const std::string given =
+      results->claim(walk::textOf(directory), walk::textOf(baseName), walk::textOf(extension));
+  _runSuffix = toRString(std::string_view(given).substr(walk::textOf(baseName).size()));
+  if (given == walk::textOf(baseName)) return baseName;
+  const RString numbered = toRString(given);
+  report(kRunResult, joinResultName(directory, baseName, "", extension),
+         joinResultName(directory, numbered, "", extension));
+  return numbered;
 }
 
 bool ClassParse::_updateResultFileName(RString directory, RString baseName, RString extension) {
+  _namePending = false;
+  baseName = claimForTheRun(directory, baseName, extension);
   _resultFileName = joinResultName(directory, baseName, "", extension);
   if (isAnalysedSource(_resultFileName)) {
     report(kSourceFile, _resultFileName, "");
@@ -174,7 +213,7 @@ bool ClassParse::manageDirectory(RString packageName) {
   _renameCount = 0;
   if (!walk::isSafePackageName(walk::textOf(packageName))) {
     report(kUnsafePackage, packageName, _resultFileName);
-    _resultFileName = "";
+    forgoResultFile();
     return false;
   }
   RString packagePath = !packageName ? RString("") : packageName;

@@ -2,6 +2,7 @@
 // statuses, the installation directory and the catalogues, bad arguments.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -95,7 +96,11 @@ TEST_F(CommandLine, TableOfCases) {
       {"an existing output directory", {"A.java", "-odir", "out"}, "", 0},
       {"options only, no source file", {"-metric", "-typical"}, usageAfter(""), 1},
       {"classes to test and stub that the analysis does not find",
-       {"A.java", "-tc", "Foo", "util/Bar.java", "pkg.Baz", "-sc", "Qux", "-metric"}, usageAfter(""), 1},
+       {"A.java", "-tc", "Foo", "util/Bar.java", "pkg.Baz", "-sc", "Qux", "-metric"},
+       usageAfter("Error: class Foo was not found in the analysed sources\n"
+                  "Error: class pkg.Baz was not found in the analysed sources\n"
+                  "Error: class Qux was not found in the analysed sources\n"),
+       1},
       {"a test file given only through -tc is a source file", {"-tc", "util/Bar.java"},
        "Warning: TestCase generation stopped for Bar, class is not public\n", 0},
       {"couples, then an option", {"A.java", "-tm", "m1", "10", "m2", "-odir", "out"}, "", 0},
@@ -209,10 +214,15 @@ TEST_F(CommandLine, FrontEndDiagnosticsThroughTheBinary) {
 TEST_F(CommandLine, ClassesNamedOnTheCommandLineMustBeFound) {
   work_.write("shop/Shop.java", "package shop;\npublic class Shop {\n  static class Till {}\n}\ninterface Priced {}\n");
   work_.write("shop/Stock.java", "package shop;\nenum Stock { IN, OUT }\nrecord Item(String name) {}\n");
+  work_.write("Übung.java", "public class Übung {\n  public int f() { return 1; }\n}\n");
+  work_.mkdir("uni");
   struct Row {
     std::vector<std::string> args;
     int status;
-    std::string messages;  // after the banner, for a run that goes on
+    std::string messages;  // after the banner (before the usage text of status 1)
+  };
+  const auto missing = [](const std::string& name) {
+    return "Error: class " + name + " was not found in the analysed sources\n";
   };
   // The second run under test keeps the first one's files.
   const std::string renamed =
@@ -226,15 +236,20 @@ TEST_F(CommandLine, ClassesNamedOnTheCommandLineMustBeFound) {
       // place: it is refused, and the run ends with status 3.
       {{"shop/Shop.java", "shop/Stock.java", "-sc", "Stock", "Item"}, 3,
        "Error: shop/Stock.java is a source file of this run and is not overwritten; the result is not written\n"},
-      {{"shop/Shop.java", "-tc", "Till"}, 1, ""},             // a member class is not recorded
-      {{"shop/Shop.java", "-tc", "Stock"}, 1, ""},            // declared in a file not analysed
+      {{"shop/Shop.java", "-tc", "Till"}, 1, missing("Till")},    // a member class is not recorded
+      {{"shop/Shop.java", "-tc", "Stock"}, 1, missing("Stock")},  // declared in a file not analysed
       {{"shop/Shop.java", "-tc", "Shop", "-sc", "Priced"}, 1, ""},  // one file, both roles
+      {{"shop/Shop.java", "-tc", "Shop", "-sc", "shop.Shop"}, 1, ""},  // one class, both roles
+      {{"shop/Shop.java", "-tc", "shop.Till", "Nope", "-sc", "Nope"}, 1, missing("shop.Till") + missing("Nope")},
+      {{"shop/Shop.java", "-sc", "Übung"}, 1, missing("Übung")},  // the name as given, in UTF-8
+      {{"Übung.java", "-tc", "Übung", "-odir", "uni"}, 0, ""},   // found under its non-ASCII name
   };
   for (const Row& row : rows) {
     const auto r = run(row.args);
     EXPECT_EQ(r.status, row.status) << row.args.back();
-    EXPECT_EQ(r.err, kBanner + (row.status == 1 ? kUsage : row.messages)) << row.args.back();
+    EXPECT_EQ(r.err, kBanner + row.messages + (row.status == 1 ? kUsage : "")) << row.args.back();
   }
+  EXPECT_TRUE(std::filesystem::exists(work_ / "uni/testÜbung.java"));
 }
 
 TEST_F(CommandLine, SyntaxErrorsShowTheLineAndACaret) {

@@ -96,11 +96,78 @@ TEST_F(Selections, SameClassNameInTwoFiles) {
     if (!s->classIsInList("Util")) s->addAnalyzedClass("Util");
     s->updateClassInformation("Util", f, f[0] == 'a' ? model(0) : model(1));
   }
-  ASSERT_EQ(s->getNbOfClasses(), 1);
-  EXPECT_EQ(s->getClass(0).getJilPointer(), model(1));
-  EXPECT_EQ(s->getClass(0).getFile(), &s->getFile(1));
-  EXPECT_EQ(s->getFile(0).getClass(0), &s->getClass(0));
-  EXPECT_EQ(s->getFile(1).getClass(0), &s->getClass(0));
+  // One entry per declared class, each listed by its own file only.
+  ASSERT_EQ(s->getNbOfClasses(), 2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(s->getClass(i).getJilPointer(), model(i));
+    EXPECT_EQ(s->getClass(i).getFile(), &s->getFile(i));
+    ASSERT_EQ(s->getFile(i).getNbOfClasses(), 1);
+    EXPECT_EQ(s->getFile(i).getClass(0), &s->getClass(i));
+    EXPECT_EQ(s->classOf(model(i)), &s->getClass(i));
+  }
+  EXPECT_EQ(s->classOf(model(2)), nullptr);
+  // Linking a model entry again changes nothing.
+  s->updateClassInformation("Util", "b/Util.java", model(0));
+  EXPECT_EQ(s->getNbOfClasses(), 2);
+  EXPECT_EQ(s->getFile(1).getNbOfClasses(), 1);
+}
+
+// Two classes Util (a.Util, b.Util) declared in a/Util.java and b/Util.java,
+// linked as the front-end walk links them, under these class names on the
+// command line: which class has which role, and what the check counts.
+struct NamedUtil {
+  const char* what;
+  std::vector<std::string> names;  // "-tc X" or "-sc X"
+  _T_ARG roleOfA;
+  _T_ARG roleOfB;
+  int problems;
+  int entries;  // class entries in all
+};
+
+TEST_F(Selections, SimpleNamesSelectEveryClassQualifiedNamesOne) {
+  const NamedUtil rows[] = {
+      {"a simple name selects both", {"-tc", "Util"}, ARG_TEST, ARG_TEST, 0, 2},
+      {"a qualified name selects one", {"-tc", "b.Util"}, ARG_SOURCE, ARG_TEST, 0, 2},  // a takes its file's role
+      {"both roles by qualified names", {"-tc", "a.Util", "-sc", "b.Util"}, ARG_TEST, ARG_STUB, 0, 2},
+      {"named simply and qualified: one entry each", {"-tc", "Util", "a.Util"}, ARG_TEST, ARG_TEST, 0, 3},
+      {"one class with both roles", {"-tc", "Util", "-sc", "b.Util"}, ARG_TEST, ARG_TEST, 1, 3},
+      {"both roles, the qualified name first", {"-sc", "b.Util", "-tc", "Util"}, ARG_TEST, ARG_STUB, 1, 2},
+      {"a qualified name that names no class", {"-tc", "c.Util"}, ARG_ANALYZED, ARG_ANALYZED, 3, 3},
+  };
+  for (const NamedUtil& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::vector<std::string> args{"a/Util.java", "b/Util.java"};
+    args.insert(args.end(), row.names.begin(), row.names.end());
+    auto s = scan(args);
+    const ClassArg* a = s->linkDeclaredClass("a/Util.java", model(0), "Util", "a.Util");
+    const ClassArg* b = s->linkDeclaredClass("b/Util.java", model(1), "Util", "b.Util");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(s->getNbOfClasses(), row.entries);
+    EXPECT_EQ(s->checkAfterAnalysis(), row.problems);
+    if (row.problems == 0) {
+      EXPECT_EQ(a->getArg(), row.roleOfA);
+      EXPECT_EQ(b->getArg(), row.roleOfB);
+    }
+    for (int f = 0; f < 2; ++f) EXPECT_EQ(s->getFile(f).getNbOfClasses(), 1);
+  }
+}
+
+TEST_F(Selections, UsedClassFromTheClassPathGetsItsOwnEntries) {
+  auto s = scan({"a/Util.java", "-tc", "Util"});
+  s->linkDeclaredClass("a/Util.java", model(0), "Util", "a.Util");
+  // A class of the same simple name read from the class path is another class.
+  s->addStubForClassPathType("Util", model(1));
+  ASSERT_EQ(s->getNbOfSourceFile(), 2);
+  EXPECT_EQ(s->classOf(model(0))->getArg(), ARG_TEST);
+  ClassArg* used = s->classOf(model(1));
+  ASSERT_NE(used, nullptr);
+  EXPECT_EQ(used->getArg(), ARG_STUB);
+  EXPECT_EQ(used->getFile(), &s->getFile(1));
+  EXPECT_EQ(s->getFile(1).getArg(), ARG_STUB);
+  EXPECT_EQ(s->getFile(1).getClass(0), used);
+  EXPECT_EQ(s->testGenerationRequested(), 3);
 }
 
 TEST_F(Selections, RolesByNameAndStubRequests) {

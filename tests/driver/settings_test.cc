@@ -73,18 +73,22 @@ TEST_F(SettingsScan, NoSourceFileIsOneSilentError) {
 }
 
 TEST_F(SettingsScan, TestAndStubListsGiveRoles) {
-  auto s = scan({"A.java", "util/Bar.java", "-tc", "Foo", "util/Bar.java", "pkg.Baz", "a/b", "-sc", "Qux", "Foo", "-metric"});
+  auto s = scan({"A.java", "util/Bar.java", "-tc", "Foo", "util/Bar.java", "pkg.Baz", "a/b", "Gone.java", "pkg..X",
+                 ".Y", "-sc", "Qux", "Foo", "-metric"});
   EXPECT_EQ(errors_, 0);
   EXPECT_EQ(s->metricsRequested(), 1);
   // util/Bar.java already had an entry: its role changed, no new entry.
   EXPECT_EQ(fileNames(*s), (std::vector<std::string>{"A.java", "util/Bar.java"}));
   EXPECT_EQ(s->getFile(1).getArg(), ARG_TEST);
-  // pkg.Baz and a/b are neither files nor plain names: ignored. Foo named twice keeps one entry.
-  ASSERT_EQ(s->getNbOfClasses(), 2);
+  // pkg.Baz is a qualified class name. a/b is a path, Gone.java a file name,
+  // pkg..X and .Y no class names: ignored. Foo named twice keeps one entry.
+  ASSERT_EQ(s->getNbOfClasses(), 3);
   EXPECT_TRUE(s->getClass(0).getClassName() == "Foo");
   EXPECT_EQ(s->getClass(0).getArg(), ARG_STUB);
-  EXPECT_TRUE(s->getClass(1).getClassName() == "Qux");
-  EXPECT_EQ(s->getClass(1).getArg(), ARG_STUB);
+  EXPECT_TRUE(s->getClass(1).getClassName() == "pkg.Baz");
+  EXPECT_EQ(s->getClass(1).getArg(), ARG_TEST);
+  EXPECT_TRUE(s->getClass(2).getClassName() == "Qux");
+  EXPECT_EQ(s->getClass(2).getArg(), ARG_STUB);
   EXPECT_EQ(s->testGenerationRequested(), 3);
 }
 

@@ -8,9 +8,10 @@
 // expected.stderr; then every generated file is compiled with javac against
 // the run-time jar, with the fixture's sources (or, for stubs, which replace
 // the classes they stub, only the sources listed in compile), and the harness
-// is run, its output and exit status compared with expected.run. Where the
-// generated Java cannot compile by design, expected.javac holds javac's
-// messages.
+// is run, its output and exit status compared with expected.run. Metrics
+// files a run writes are compared too (the run's directory in them written
+// as @DIR@). Where the generated Java cannot compile by design,
+// expected.javac holds javac's messages.
 //
 // TAVLIN_UPDATE_GOLDEN=1 rewrites the expected files from the actual ones,
 // for reviewing a deliberate change of the output.
@@ -147,10 +148,13 @@ const Fixture kFixtureList[] = {
     {"testgen/filter", "-tm couples: order of the selection, a repeated couple, a couple matching nothing"},
     {"testgen/helpers", "helpers after the public class are not its members; -pref; -o with a directory"},
     {"testgen/library_types", "class-file types: imports with a blank before ';', nested and array types"},
+    {"testgen/same_names", "classes of one simple name in two packages, two package-info.java: one test, stub and "
+                           "metrics file each, numbered by the run, the test classes named after their files"},
     {"stubgen/members", "superclass, interfaces, static, void, abstract, native, final, private, nested, following"},
     {"stubgen/only_interfaces", "a file that declares only interfaces"},
     {"stubgen/super_null", "a superclass without a usable constructor: super(null)"},
     {"stubgen/typical", "typical mode: hierarchy, filtered JDK classes, a class from a library jar, repeated uses"},
+    {"stubgen/same_names_typical", "typical mode stubs the used class, not another class of its simple name"},
 };
 
 class GoldenTestGeneration : public TestGeneration, public testing::WithParamInterface<Fixture> {
@@ -201,7 +205,11 @@ class GoldenTestGeneration : public TestGeneration, public testing::WithParamInt
     EXPECT_EQ(actual, testing_fs::TempDir::readFile(expectedPath)) << expectedPath;
   }
 
-  std::string masked(const std::string& text) const { return maskDate(replaceAll(text, realDir() + "/out", "@OUT@")); }
+  // The output directory as @OUT@, the directory of the run (in metrics
+  // files' Dir) as @DIR@.
+  std::string masked(const std::string& text) const {
+    return maskDate(replaceAll(replaceAll(text, realDir() + "/out", "@OUT@"), realDir(), "@DIR@"));
+  }
 
   std::vector<std::string> args_;
 };
@@ -239,8 +247,11 @@ TEST_P(GoldenTestGeneration, FilesMessagesCompileAndRun) {
   } else if (std::string(GetParam().name).rfind("stubgen/", 0) != 0) {
     files = sources;
   }
+  // The generated Java, without the older files a run kept (named in its
+  // messages): each run's files compile together.
   for (const std::string& name : written) {
-    if (!std::regex_search(name, std::regex(R"(_[0-9]+\.java$)"))) files.push_back("out/" + name);
+    const bool kept = r.err.find(" has been renamed in out/" + name + "\n") != std::string::npos;
+    if (fs::path(name).extension() == ".java" && !kept) files.push_back("out/" + name);
   }
   const std::string javacMessages = compile(files);
   const std::string expectedJavac = fixture() + "/expected.javac";
@@ -320,6 +331,132 @@ TEST_F(SecondRun, UnwritableFilesAreReportedAndEndWithStatus3) {
     EXPECT_NE(r.err.find(std::string("Error: cannot create file ") + c.blocked + "\n"), std::string::npos)
         << r.err;
     EXPECT_TRUE(fs::exists(dir_ / c.written));
+  }
+}
+
+// ---- classes of one simple name ---------------------------------------------------------
+
+// The sources of testgen/same_names: a.Streams and b.Streams, a.Node and
+// b.Node, and a package-info.java in each package.
+class SameNames : public TestGeneration {
+ protected:
+  void SetUp() override {
+    TestGeneration::SetUp();
+    const std::string root = kFixtures + "/testgen/same_names/src";
+    for (const std::string& name : filesBelow(root)) {
+      writeFile(dir_ / ("src/" + name), testing_fs::TempDir::readFile(root + "/" + name));
+      sources_.push_back("src/" + name);
+    }
+    dir_.mkdir("out");
+  }
+
+  // A run over every source with these options, into out.
+  testing_process::Result runWith(const std::vector<std::string>& options) {
+    std::vector<std::string> args = sources_;
+    args.insert(args.end(), options.begin(), options.end());
+    args.insert(args.end(), {"-odir", "out"});
+    return run(args);
+  }
+
+  // The import of the class under test in a generated test case.
+  std::string importedStreams(const std::string& file) const {
+    const std::string text = read(file);
+    for (const char* p : {"a", "b"}) {
+      if (text.find(std::string("\nimport ") + p + ".Streams;\n") != std::string::npos) return p;
+    }
+    return "";
+  }
+
+  std::vector<std::string> sources_;
+};
+
+// A second run into the same directory gives its results the same names:
+// the older test cases and stubs are kept under numbered names, the metrics
+// files are replaced, and what the second run wrote compiles and runs.
+TEST_F(SameNames, SecondRunNumbersTheSameWay) {
+  if (!testing_java::jdkTool("javac")) GTEST_SKIP() << "javac not found";
+  const std::vector<std::string> options{"-metric", "-tc", "Streams", "-sc", "Node", "-j2se"};
+  const auto first = runWith(options);
+  ASSERT_EQ(first.status, 0) << first.err;
+  const std::vector<std::string> firstFiles = filesBelow(dir_ / "out");
+  std::map<std::string, std::string> before;
+  for (const std::string& name : firstFiles) before[name] = read("out/" + name);
+
+  const auto second = runWith(options);
+  ASSERT_EQ(second.status, 0) << second.err;
+  const std::string again = "File: out/testStreams.java is a result of this run already; "
+                            "this result is written to out/testStreams_1.java\n";
+  EXPECT_NE(second.err.find(again), std::string::npos) << second.err;
+  // Each result of the second run takes the name it took in the first.
+  for (const std::string& name : firstFiles) {
+    EXPECT_EQ(maskDate(read("out/" + name)), maskDate(before[name])) << name;
+  }
+  // The first run's test cases and stubs were renamed, not overwritten.
+  const struct {
+    const char* kept;
+    const char* from;
+  } renamed[] = {{"testStreams_2.java", "testStreams.java"},
+                 {"testStreams_1_1.java", "testStreams_1.java"},
+                 {"mainTest_1.java", "mainTest.java"},
+                 {"a/Node_1.java", "a/Node.java"},
+                 {"b/Node_1.java", "b/Node.java"}};
+  std::vector<std::string> expected = firstFiles;
+  for (const auto& r : renamed) {
+    EXPECT_EQ(read(std::string("out/") + r.kept), before[r.from]) << r.kept;
+    EXPECT_NE(second.err.find(std::string("File: out/") + r.from + " has been renamed in out/" + r.kept + "\n"),
+              std::string::npos)
+        << second.err;
+    expected.push_back(r.kept);
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(filesBelow(dir_ / "out"), expected);
+
+  std::vector<std::string> files{"src/a/Streams.java", "src/b/Streams.java"};
+  for (const std::string& name : firstFiles) {
+    if (fs::path(name).extension() == ".java") files.push_back("out/" + name);
+  }
+  ASSERT_EQ(compile(files), "");
+  const auto ran = jdk("java", {"-cp", "classes:" + kRuntimeJar, "mainTest"});
+  EXPECT_EQ(ran.status, 0) << ran.out << ran.err;
+  EXPECT_NE(ran.out.find("Tests run: 3, failures: 0, errors: 0"), std::string::npos) << ran.out;
+}
+
+// A qualified name selects that class only, a simple name every class of
+// that name, each tested once.
+TEST_F(SameNames, QualifiedAndSimpleClassNames) {
+  struct Case {
+    std::vector<std::string> names;
+    std::vector<std::string> tested;  // the package each test case imports Streams from, in file order
+  };
+  const Case cases[] = {
+      {{"b.Streams"}, {"b"}},
+      {{"a.Streams"}, {"a"}},
+      {{"b.Streams", "a.Streams"}, {"a", "b"}},
+      {{"Streams"}, {"a", "b"}},
+      {{"Streams", "a.Streams"}, {"a", "b"}},
+  };
+  for (const Case& c : cases) {
+    std::string what;
+    for (const std::string& n : c.names) what += n + " ";
+    SCOPED_TRACE(what);
+    fs::remove_all(dir_ / "out");
+    dir_.mkdir("out");
+    std::vector<std::string> options{"-j2se", "-tc"};
+    options.insert(options.end(), c.names.begin(), c.names.end());
+    const auto r = runWith(options);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> expectedFiles{"mainTest.java"};
+    std::vector<std::string> tested;
+    for (std::size_t k = 0; k < c.tested.size(); ++k) {
+      const std::string name = k == 0 ? "testStreams" : "testStreams_" + std::to_string(k);
+      expectedFiles.push_back(name + ".java");
+      tested.push_back(importedStreams("out/" + name + ".java"));
+      EXPECT_NE(read("out/" + name + ".java").find("public class " + name + " extends TestCase"), std::string::npos);
+      EXPECT_NE(read("out/mainTest.java").find("addTestSuite(new " + name + "().getClass());"), std::string::npos);
+    }
+    std::sort(expectedFiles.begin(), expectedFiles.end());
+    EXPECT_EQ(filesBelow(dir_ / "out"), expectedFiles);
+    EXPECT_EQ(tested, c.tested);
   }
 }
 

@@ -184,11 +184,19 @@ INSTANTIATE_TEST_SUITE_P(Options, MetricsSelectionCases, testing::ValuesIn(kSele
                            return std::string(info.param.name);
                          });
 
+// Every file's metrics are named after -ofile; the run numbers them, in the
+// files' order, so that none takes another's place, and says so.
 TEST_F(MetricsSelection, OutputFileNamesTheResultForEveryFile) {
-  EXPECT_EQ(metricsFilesOf({"-metric", "-one_level_metrics", "-ofile", "sub/all.txt"}),
-            std::vector<std::string>{"all.met"});
-  // Both files were written under that name; the last one is left.
-  EXPECT_NE(read("out/all.met").find("<FILE Name=\"C.java\""), std::string::npos);
+  const auto r = run({"A.java", "other/C.java", "-classpath", "lib", "-odir", "out", "-metric", "-one_level_metrics",
+                      "-ofile", "sub/all.txt", "-studiolog", "run.log"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(filesWithExtension(dir_ / "out", ".met"), (std::vector<std::string>{"all.met", "all_1.met"}));
+  EXPECT_NE(read("out/all.met").find("<FILE Name=\"A.java\""), std::string::npos);
+  EXPECT_NE(read("out/all_1.met").find("<FILE Name=\"C.java\""), std::string::npos);
+  EXPECT_EQ(read("run.log"), "MET out/all.met\nMET out/all_1.met\n");
+  EXPECT_NE(r.err.find("File: out/all.met is a result of this run already; this result is written to out/all_1.met\n"),
+            std::string::npos)
+      << r.err;
 }
 
 TEST_F(MetricsSelection, WithoutAnOutputDirectoryTheCurrentOneIsUsed) {

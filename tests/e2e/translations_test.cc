@@ -40,6 +40,8 @@ struct Language {
   const char* fileLabel;
   const char* generatedBy;
   const char* typeYourCode;
+  const char* missingClass;  // for the class Zählung
+  const char* runResult;     // for out/res.met, numbered out/res_1.met
 };
 
 const Language kLanguages[] = {
@@ -53,7 +55,9 @@ const Language kLanguages[] = {
      "verifyLogMessage(\"Ajoutez un test dans cette section\");",
      "// Fichier :  out/testCalc.java\n",
      "// Généré automatiquement par Analyseur de code source Java\n",
-     "//Veuillez saisir votre code ci-après\n"},
+     "//Veuillez saisir votre code ci-après\n",
+     "Erreur : la classe Zählung est introuvable dans les sources analysées\n",
+     "Fichier : out/res.met est déjà un résultat de cette exécution ; ce résultat est écrit dans out/res_1.met\n"},
     {"de",
      "Tavlin Java-Quellcode-Parser Version 0.1.0\n"
      "Copyright (C) 2026 The Tavlin developers. Alle Rechte vorbehalten.\n",
@@ -64,7 +68,9 @@ const Language kLanguages[] = {
      "verifyLogMessage(\"Fügen Sie in diesem Abschnitt einen Test hinzu\");",
      "// Datei:  out/testCalc.java\n",
      "// Automatisch erzeugt von Java-Quellcode-Parser\n",
-     "//Bitte geben Sie Ihren Code nachfolgend ein\n"},
+     "//Bitte geben Sie Ihren Code nachfolgend ein\n",
+     "Fehler: Klasse Zählung wurde in den analysierten Quellen nicht gefunden\n",
+     "Datei: out/res.met ist bereits ein Ergebnis dieses Laufs; dieses Ergebnis wird in out/res_1.met geschrieben\n"},
 };
 
 struct LocaleCase {
@@ -139,6 +145,19 @@ TEST_P(Translated, RenamedNoticeAndGeneratedFiles) {
   ASSERT_EQ(run({"Calc.java", "-sc", "Calc", "-odir", "stubs"}).status, 0);
   const std::string stub = testing_fs::TempDir::readFile(dir_ / "stubs/Calc.java");
   EXPECT_NE(stub.find(local(language().typeYourCode)), std::string::npos) << stub;
+}
+
+// A class named on the command line (in the locale's encoding) that the
+// analysis does not find, and a result numbered by the run.
+TEST_P(Translated, MissingClassAndResultOfThisRunAlready) {
+  auto r = run({"Calc.java", "-tc", local("Zählung")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find(local(language().missingClass)), std::string::npos) << r.err;
+
+  dir_.write("Other.java", "class Other {}\n");
+  r = run({"Calc.java", "Other.java", "-metric", "-ofile", "res", "-odir", "out"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find(local(language().runResult)), std::string::npos) << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, Translated, testing::ValuesIn(localeCases()),

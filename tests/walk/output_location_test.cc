@@ -1,7 +1,8 @@
 // Output locations of ClassParse on a real temporary directory: the path
 // operations, the result name from the four names, the keeping of older
-// files under numbered names, the move into package directories and the
-// refusal of package names that would lead elsewhere.
+// files under numbered names, the move into package directories, the
+// refusal of package names that would lead elsewhere, and the numbering of
+// the results of one run.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -13,6 +14,7 @@
 #include "common/stderr_capture.h"
 #include "common/temp_dir.h"
 #include "walk/class_parse.h"
+#include "walk/run_results.h"
 
 namespace {
 
@@ -279,6 +281,71 @@ TEST(PackageDirectory, NoAbsoluteDirectoryFromALeadingDot) {
   EXPECT_FALSE(fs::exists(target / "escaped"));
   EXPECT_TRUE(treeOf(current.path()).empty());
   EXPECT_NE(err.text().find("cannot be used as a directory"), std::string::npos);
+}
+
+// ---- results of one run ---------------------------------------------------------
+
+TEST(RunResults, NumbersTheNamesGivenOutTwice) {
+  struct Claim {
+    const char* directory;
+    const char* base;
+    const char* extension;
+    const char* given;
+  };
+  const Claim claims[] = {
+      {"out/", "Util", "met", "Util"},
+      {"out/", "Util", "met", "Util_1"},
+      {"out//", "Util", "met", "Util_2"},     // the same directory
+      {"out/", "Util_1", "met", "Util_1_1"},  // a numbered name was given out too
+      {"out/", "Util", "java", "Util"},       // another extension
+      {"out/a/", "Util", "met", "Util"},      // another directory
+      {"", "Util", "met", "Util"},
+      {"out/", "Util", "met", "Util_3"},
+  };
+  walk::RunResults results;
+  for (const Claim& c : claims) {
+    EXPECT_EQ(results.claim(c.directory, c.base, c.extension), c.given) << c.directory << c.base << "." << c.extension;
+  }
+}
+
+std::string runResultNotice(const std::string& plain, const std::string& numbered) {
+  return "File: " + plain + " is a result of this run already; this result is written to " + numbered + "\n";
+}
+
+TEST(RunResults, WalkersOfOneRunNeverShareAName) {
+  TempDir tmp;
+  const std::string out = tmp.mkdir("out");
+  tmp.write("out/Util.met", "an earlier run's");
+  StderrCapture err;
+  walk::RunResults results;
+  {
+    const walk::ScopedRunResults run(results);
+    LocatedWalker a("a/Util.java", out.c_str(), "", "met", 0);
+    LocatedWalker b("b/Util.java", out.c_str(), "", "met", 0);
+    EXPECT_EQ(a.resultFileName(), out + "/Util.met");
+    EXPECT_EQ(b.resultFileName(), out + "/Util_1.met");
+    EXPECT_EQ(text(a.runSuffix()), "");
+    EXPECT_EQ(text(b.runSuffix()), "_1");
+    // A proposed name is claimed once it is settled, where it stands then.
+    LocatedWalker inPackage("b/Util.java", out.c_str(), "", "java", 1, ClassParse::ProposedName{});
+    LocatedWalker unnamed("Util.java", out.c_str(), "", "java", 1, ClassParse::ProposedName{});
+    EXPECT_TRUE(inPackage.resultNamePending());
+    LocatedWalker test("c/Util.java", out.c_str(), "", "java", 1);
+    EXPECT_EQ(test.resultFileName(), out + "/Util.java");
+    EXPECT_TRUE(inPackage.manageDirectory("b"));
+    EXPECT_EQ(inPackage.resultFileName(), out + "/b/Util.java");
+    EXPECT_TRUE(unnamed.settleResultFileName());
+    EXPECT_FALSE(unnamed.resultNamePending());
+    EXPECT_EQ(unnamed.resultFileName(), out + "/Util_1.java");
+    EXPECT_TRUE(unnamed.settleResultFileName());  // settled once
+    EXPECT_EQ(unnamed.resultFileName(), out + "/Util_1.java");
+  }
+  // Outside a run nothing is numbered.
+  LocatedWalker later("b/Util.java", out.c_str(), "", "met", 0);
+  EXPECT_EQ(later.resultFileName(), out + "/Util.met");
+  EXPECT_EQ(err.text(), runResultNotice(out + "/Util.met", out + "/Util_1.met") +
+                            runResultNotice(out + "/Util.java", out + "/Util_1.java"));
+  EXPECT_EQ(TempDir::readFile(out + "/Util.met"), "an earlier run's");  // nothing was written yet
 }
 
 }  // namespace

@@ -1,0 +1,7 @@
+package a;
+
+public class Node {
+    public int value() {
+        return 1;
+    }
+}

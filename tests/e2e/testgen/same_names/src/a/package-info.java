@@ -1,0 +1,2 @@
+/** The first package. */
+package a;

@@ -1,0 +1,4 @@
+
+
+/** The second package, declared further down. */
+package b;
