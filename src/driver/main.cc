@@ -16,6 +16,7 @@
 #include "driver/diagnostics.h"
 #include "driver/exit_status.h"
 #include "driver/identity.h"
+#include "driver/interrupt.h"
 #include "driver/messages.h"
 #include "driver/metrics_step.h"
 #include "driver/settings.h"
@@ -25,6 +26,7 @@
 #include "testgen/test_harness.h"
 
 int main(int argc, char** argv) {
+  const InterruptCleanup interruptCleanup;
   // Only the program name is shown to the toolkit, so that it never
   // interprets an option of ours.
   static char fallbackName[] = "tavlin";
