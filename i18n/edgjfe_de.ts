@@ -336,6 +336,10 @@
         <translation>am Dateiende</translation>
     </message>
     <message>
+        <source>%s is not a Java source file (its name does not end in .java); it is not analysed</source>
+        <translation>%s ist keine Java-Quelldatei (ihr Name endet nicht auf .java); sie wird nicht analysiert</translation>
+    </message>
+    <message>
         <source>malformed Unicode escape</source>
         <translation>fehlerhafte Unicode-Escape-Sequenz</translation>
     </message>

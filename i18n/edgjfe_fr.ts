@@ -336,6 +336,10 @@
         <translation>à la fin du fichier</translation>
     </message>
     <message>
+        <source>%s is not a Java source file (its name does not end in .java); it is not analysed</source>
+        <translation>%s n'est pas un fichier source Java (son nom ne se termine pas par .java) ; il n'est pas analysé</translation>
+    </message>
+    <message>
         <source>malformed Unicode escape</source>
         <translation>séquence d'échappement Unicode mal formée</translation>
     </message>

@@ -69,7 +69,7 @@ Usage: &lt;java source files&gt; [ -classpath val ] [ -metric ]
 [ -typical ] [-j2se | -j2me | -midlet] [ -pref &lt;prefix&gt; ] [ -ofile &lt;output file&gt; ] [ -odir &lt;output directory&gt; ]
 
 -classpath
-Set the EDGCLASSPATH value to &apos;val&apos;.
+Set the EDG_CLASSPATH value to &apos;val&apos;.
 -metric
 Metrics will be generated for classes in Java source files list.
 -test_method | -tm (&lt;java method&gt; &lt;line&gt;)
@@ -87,7 +87,7 @@ Generate test harness for j2se or j2me testing framework respectively (the defau
 -typical
 Every classes used will be stubbed.
 -pref &lt;prefix&gt;
-Every generated class will be prefixed by &lt;prefix&gt; (the default value is &quot;Test&quot;).
+Every generated class will be prefixed by &lt;prefix&gt; (the default value is &quot;test&quot;).
 </source>
         <translation>
 Aufruf: &lt;Java-Quelldateien&gt; [ -classpath val ] [ -metric ]
@@ -95,7 +95,7 @@ Aufruf: &lt;Java-Quelldateien&gt; [ -classpath val ] [ -metric ]
 [ -typical ] [-j2se | -j2me | -midlet] [ -pref &lt;Präfix&gt; ] [ -ofile &lt;Ausgabedatei&gt; ] [ -odir &lt;Ausgabeverzeichnis&gt; ]
 
 -classpath
-Setzt EDGCLASSPATH auf den Wert &apos;val&apos;.
+Setzt EDG_CLASSPATH auf den Wert &apos;val&apos;.
 -metric
 Für die Klassen der angegebenen Java-Quelldateien werden Metriken erzeugt.
 -test_method | -tm (&lt;Java-Methode&gt; &lt;Zeile&gt;)
@@ -113,7 +113,7 @@ Erzeugt den Testrahmen für das j2se- bzw. j2me-Testframework (Standard ist j2me
 -typical
 Für jede verwendete Klasse wird ein Stub erzeugt.
 -pref &lt;Präfix&gt;
-Jede erzeugte Klasse erhält das Präfix &lt;Präfix&gt; (Standardwert ist &quot;Test&quot;).
+Jede erzeugte Klasse erhält das Präfix &lt;Präfix&gt; (Standardwert ist &quot;test&quot;).
 </translation>
     </message>
     <message>

@@ -69,7 +69,7 @@ Usage: &lt;java source files&gt; [ -classpath val ] [ -metric ]
 [ -typical ] [-j2se | -j2me | -midlet] [ -pref &lt;prefix&gt; ] [ -ofile &lt;output file&gt; ] [ -odir &lt;output directory&gt; ]
 
 -classpath
-Set the EDGCLASSPATH value to &apos;val&apos;.
+Set the EDG_CLASSPATH value to &apos;val&apos;.
 -metric
 Metrics will be generated for classes in Java source files list.
 -test_method | -tm (&lt;java method&gt; &lt;line&gt;)
@@ -87,7 +87,7 @@ Generate test harness for j2se or j2me testing framework respectively (the defau
 -typical
 Every classes used will be stubbed.
 -pref &lt;prefix&gt;
-Every generated class will be prefixed by &lt;prefix&gt; (the default value is &quot;Test&quot;).
+Every generated class will be prefixed by &lt;prefix&gt; (the default value is &quot;test&quot;).
 </source>
         <translation>
 Utilisation : &lt;fichiers source java&gt; [ -classpath val ] [ -metric ]
@@ -95,7 +95,7 @@ Utilisation : &lt;fichiers source java&gt; [ -classpath val ] [ -metric ]
 [ -typical ] [-j2se | -j2me | -midlet] [ -pref &lt;préfixe&gt; ] [ -ofile &lt;fichier de sortie&gt; ] [ -odir &lt;répertoire de sortie&gt; ]
 
 -classpath
-Donne la valeur &apos;val&apos; à EDGCLASSPATH.
+Donne la valeur &apos;val&apos; à EDG_CLASSPATH.
 -metric
 Des métriques sont générées pour les classes de la liste des fichiers source Java.
 -test_method | -tm (&lt;méthode java&gt; &lt;ligne&gt;)
@@ -113,7 +113,7 @@ Génère le harnais de test pour le framework de test j2se ou j2me respectivemen
 -typical
 Un stub est généré pour chaque classe utilisée.
 -pref &lt;préfixe&gt;
-Chaque classe générée est préfixée par &lt;préfixe&gt; (valeur par défaut : &quot;Test&quot;).
+Chaque classe générée est préfixée par &lt;préfixe&gt; (valeur par défaut : &quot;test&quot;).
 </translation>
     </message>
     <message>

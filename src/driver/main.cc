@@ -5,22 +5,29 @@
 // usage text and status 1. The front end then analyses the sources, and the
 // classes named on the command line must be among those it found. Then the
 // producers run file entry by file entry; a result file that could not be
-// written makes the run end with status 3.
+// written makes the run end with status 3, else a source that the front end
+// could not analyse (not read, not Java, lexical or syntax errors, no JDK)
+// with status 5. While the run lives, SIGINT and SIGTERM remove the
+// temporary files of the results being written and end it with 128 + the
+// signal number.
 #include <QCoreApplication>
 #include <QStringList>
 
 #include "driver/diagnostics.h"
 #include "driver/exit_status.h"
 #include "driver/identity.h"
+#include "driver/interrupt.h"
 #include "driver/messages.h"
 #include "driver/metrics_step.h"
 #include "driver/settings.h"
 #include "driver/stub_step.h"
 #include "driver/test_step.h"
+#include "frontend/front_end.h"
 #include "testgen/test_harness.h"
 #include "walk/run_results.h"
 
 int main(int argc, char** argv) {
+  const InterruptCleanup interruptCleanup;
   // Only the program name is shown to the toolkit, so that it never
   // interprets an option of ours.
   static char fallbackName[] = "tavlin";
@@ -43,6 +50,7 @@ int main(int argc, char** argv) {
 
   installDiagnosticLayout();
   if (settings.frontEnd() != 0) return kExitFrontEndStopped;
+  const bool sourceNotAnalysed = front_end_source_failure_count() > 0;
   if (settings.checkAfterAnalysis() != 0) {
     settings.printUsage();
     return kExitUsage;
@@ -79,5 +87,6 @@ int main(int argc, char** argv) {
     }
   }
   if (harness != nullptr) writeFailed = writeHarness(*harness) == kExitWriteFailure || writeFailed;
-  return writeFailed ? kExitWriteFailure : kExitOk;
+  if (writeFailed) return kExitWriteFailure;
+  return sourceNotAnalysed ? kExitSourceNotAnalysed : kExitOk;
 }

@@ -34,7 +34,7 @@ const char* const kUsage = QT_TRANSLATE_NOOP("Tavlin",
     "[ -typical ] [-j2se | -j2me | -midlet] [ -pref <prefix> ] [ -ofile <output file> ] [ -odir <output directory> ]\n"
     "\n"
     "-classpath\n"
-    "Set the EDGCLASSPATH value to 'val'.\n"
+    "Set the EDG_CLASSPATH value to 'val'.\n"
     "-metric\n"
     "Metrics will be generated for classes in Java source files list.\n"
     "-test_method | -tm (<java method> <line>)\n"
@@ -52,7 +52,7 @@ const char* const kUsage = QT_TRANSLATE_NOOP("Tavlin",
     "-typical\n"
     "Every classes used will be stubbed.\n"
     "-pref <prefix>\n"
-    "Every generated class will be prefixed by <prefix> (the default value is \"Test\").\n");
+    "Every generated class will be prefixed by <prefix> (the default value is \"test\").\n");
 
 bool isOption(const char* argument) { return argument[0] == '-'; }
 

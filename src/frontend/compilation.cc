@@ -37,6 +37,12 @@ FillIn fileFillIn(const std::string& path) {
   return FillIn{'s', std::move(quoted)};
 }
 
+// Whether path names a Java source file: its name ends in ".java", as javac wants.
+bool hasJavaSuffix(std::string_view path) {
+  constexpr std::string_view kSuffix = ".java";
+  return path.size() >= kSuffix.size() && path.substr(path.size() - kSuffix.size()) == kSuffix;
+}
+
 // The diagnostics of the calling thread go to this list while it is set.
 thread_local std::vector<HeldDiagnostic>* tHeld = nullptr;
 
@@ -47,6 +53,7 @@ Compilation::HoldDiagnostics::~HoldDiagnostics() { tHeld = _previous; }
 
 struct Compilation::PreparedSource {
   SourceFile* file = nullptr;
+  bool notJava = false;  // named without the ".java" suffix: not read
   ReadStatus status = ReadStatus::Ok;
   LexDiagnosticList lexErrors;
   ParseDiagnosticList syntaxErrors;
@@ -267,6 +274,8 @@ a_reference_type* Compilation::findSourceType(std::string_view binaryName) {
 // the command line go through them in parallel; what follows is done in
 // order, file by file.
 void Compilation::prepareSource(const std::string& path, PreparedSource& out) {
+  out.notJava = !hasJavaSuffix(path);
+  if (out.notJava) return;
   out.status = SourceFile::read(path, *out.file);
   if (out.status != ReadStatus::Ok) return;
   const std::vector<Token> tokens = lexAll(*out.file, out.lexErrors);
@@ -283,16 +292,18 @@ bool Compilation::analyseSource(const std::string& path) {
   return finishSource(path, prepared);
 }
 
+// A source that is not Java or cannot be read is an error, and the others
+// are analysed all the same.
 bool Compilation::finishSource(const std::string& path, PreparedSource& prepared) {
   const SourceFile& file = *prepared.file;
+  if (prepared.notJava) return report(kError, MessageId::NotJavaSource, nullptr, 0, {fileFillIn(path)});
   if (prepared.status != ReadStatus::Ok) {
     const ReadStatus status = prepared.status;
     const MessageId id = status == ReadStatus::IsDirectory ? MessageId::SourceIsDirectory
                          : status == ReadStatus::CannotOpen ? MessageId::CannotOpenSource
                          : status == ReadStatus::TooLarge   ? MessageId::SourceTooLarge
                                                             : MessageId::CannotReadSource;
-    report(kCatastrophe, id, nullptr, 0, {fileFillIn(path)});
-    return false;
+    return report(kError, id, nullptr, 0, {fileFillIn(path)});
   }
   LineRange lines;
   a_compilation_unit* unit = newSourceUnit(file, &lines);
@@ -360,6 +371,7 @@ bool Compilation::report(Severity severity, MessageId id, const SourceFile* file
   if (_terminated) return false;
   if (_options.noWarnings && severity <= kWarning) return true;
   writeDiagnostic(makeDiagnostic(severity, id, file, offset, false, std::move(fillIns)));
+  if (severity >= kError && isSourceFailure(id)) ++_sourceFailures;
   if (severity >= kDiscretionaryError) ++_errors;
   if (severity >= kError) ++_hardErrors;
   if (severity >= kCatastrophe || (severity >= kError && _hardErrors >= kErrorLimit)) {
@@ -380,6 +392,7 @@ bool Compilation::reportAtEnd(Severity severity, MessageId id, const SourceFile&
   if (_options.noWarnings && severity <= kWarning) return true;
   const auto end = static_cast<std::uint32_t>(file.text().size());
   writeDiagnostic(makeDiagnostic(severity, id, &file, end, true, std::move(fillIns)));
+  if (severity >= kError && isSourceFailure(id)) ++_sourceFailures;
   if (severity >= kDiscretionaryError) ++_errors;
   if (severity >= kError) ++_hardErrors;
   if (severity >= kCatastrophe || (severity >= kError && _hardErrors >= kErrorLimit)) {

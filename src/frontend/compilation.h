@@ -65,6 +65,9 @@ class Compilation {
 
   bool terminated() const { return _terminated; }
   int errorCount() const { return _errors; }
+  // The errors reported so far that kept a source from being analysed
+  // (isSourceFailure).
+  int sourceFailureCount() const { return _sourceFailures; }
   const Options& options() const { return _options; }
   Arena& arena() { return _arena; }
 
@@ -134,6 +137,7 @@ class Compilation {
   a_compilation_unit* _lastUnit = nullptr;
   int _errors = 0;
   int _hardErrors = 0;  // errors that count toward the limit
+  int _sourceFailures = 0;
   bool _terminated = false;
   std::string _currentFile;
 };

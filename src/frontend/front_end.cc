@@ -62,6 +62,8 @@ void fe_ensure_members(a_reference_type* type) {
 
 int front_end_error_count() { return gCompilation ? gCompilation->errorCount() : 0; }
 
+int front_end_source_failure_count() { return gCompilation ? gCompilation->sourceFailureCount() : 0; }
+
 const char* conv_unicode_to_text(const char16_t* chars, unsigned int length) {
   thread_local std::string buffer;  // the producers convert names on several threads
   buffer.clear();

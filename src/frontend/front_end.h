@@ -42,6 +42,11 @@ int front_end();
 void fe_ensure_members(a_reference_type* type);
 // The number of errors reported so far.
 int front_end_error_count();
+// The number of those errors that kept a source from being analysed: a
+// source that is not Java or cannot be read, lexical and syntax errors, the
+// JDK's classes not found. Unresolved names and broken class files do not
+// count.
+int front_end_source_failure_count();
 // The 8-bit form of a UTF-16 name: printable ASCII and tab as they are,
 // every other unit as "\u" and four lowercase hexadecimal digits. The text
 // stays valid until the next call on the same thread.

@@ -1,5 +1,6 @@
 // The XML writer of the metrics file model: the file is composed in memory
-// in UTF-8, one element per line without indentation, and written in one go.
+// in UTF-8, one element per line without indentation, and written in one go
+// to a temporary file that is then renamed into place.
 // Items are written in list order, which is the reverse of their creation.
 #include <QFile>
 
@@ -9,6 +10,7 @@
 #include "metrics/halstead.h"
 #include "metrics/metric_file.h"
 #include "metrics/metric_messages.h"
+#include "support/result_file.h"
 
 namespace {
 
@@ -202,15 +204,16 @@ class MetricsXmlWriter {
 MetricsFileOutcome writeMetricsFileQuietly_I18N(const MetricFile* file, const QString& outputPath) {
   MetricsFileOutcome outcome;
   if (file == nullptr) return outcome;
-  QFile out(outputPath);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+  // Written beside the target and renamed into place: a metrics file is
+  // never seen partial, and an older one is replaced only by a whole one.
+  ResultFile out;
+  if (!out.open(QFile::encodeName(outputPath).toStdString())) {
     outcome.written = false;
     outcome.messages.push_back({"Error", kCannotWrite, outputPath});
     return outcome;
   }
   const std::string text = MetricsXmlWriter(*file, outcome.messages).compose();
-  const auto size = static_cast<qint64>(text.size());
-  if (out.write(text.data(), size) != size || !out.flush()) {
+  if (!out.write(text) || out.commit() != ResultFile::Outcome::Written) {
     outcome.written = false;
     outcome.messages.push_back({"Error", kCannotWrite, outputPath});
   }

@@ -14,8 +14,8 @@
 #include "driver/settings.h"
 #include "frontend/front_end.h"
 #include "stubgen/interface.h"
-#include "support/dir.h"
 #include "testgen/test_case.h"
+#include "walk/output_location.h"
 #include "walk/rendering.h"
 
 int stub_deep_function = 0;
@@ -27,8 +27,6 @@ constexpr const char* kContext = "Tavlin";
 const char* const kNoSuperConstructor =
     QT_TRANSLATE_NOOP("Tavlin", "Warning: Stub generation without available constructor for %1\n");
 const char* const kTypeYourCode = QT_TRANSLATE_NOOP("Tavlin", "Please type your code hereafter\n\n");
-// The same text the other generated files report with.
-const char* const kCannotCreate = QT_TRANSLATE_NOOP("Tavlin", "Error: cannot create file %1\n");
 
 constexpr int kMaxProposalDepth = 20;
 
@@ -546,27 +544,16 @@ void Stub::flushResults() {
   completeInterfaceOnlyFile();
   settleResultFileName();  // a file without classes stays where it was proposed
   if (!hasResultFile()) return;  // refused a place to write: reported already
-  if (_generatedFile.open(RString(_resultFileName), FM_WRITE)) {
-    _generatedFile.close();
-  } else {
-    // Create the directories of the path, outermost first.
-    const std::string path = static_cast<const char*>(_resultFileName);
-    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-      dir::makeDir(RString(path.substr(0, slash).c_str()));
-    }
-  }
-  if (!_generatedFile.open(RString(_resultFileName), FM_WRITE)) {
-    printMessage(kContext, kCannotCreate, QStringList{fromLocal(_resultFileName)});
-    return;
-  }
+  ResultFile result;
+  if (!openGeneratedFile(result, true)) return;
   _buildHeader();
-  _generatedFile.writeRString(_header);
-  _generatedFile.writeRString("\n");
-  _generatedFile.writeRString(_importSection);
-  _generatedFile.writeRString("\n");
-  _generatedFile.writeRString(_classSection);
-  for (int i = 0; i < _followingClasses._count; ++i) _generatedFile.writeRString(_followingClasses[i]);
-  _generatedFile.close();
-  _written = true;
+  std::string text(walk::textOf(_header));
+  text += "\n";
+  text += walk::textOf(_importSection);
+  text += "\n";
+  text += walk::textOf(_classSection);
+  for (int i = 0; i < _followingClasses._count; ++i) text += walk::textOf(_followingClasses[i]);
+  _written = commitGeneratedFile(result, text);
+  if (!_written) return;
   Settings::flushLogStr("SRC", _resultFileName);
 }

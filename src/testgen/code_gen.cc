@@ -13,6 +13,8 @@
 #include "driver/identity.h"
 #include "driver/messages.h"
 #include "driver/settings.h"
+#include "support/dir.h"
+#include "walk/output_location.h"
 
 namespace {
 
@@ -104,19 +106,38 @@ void codeGen::_buildHeader() {
 void codeGen::flushResults() {
   _written = false;
   if (!hasResultFile()) return;  // refused a place to write: reported already
-  if (!_generatedFile.open(RString(_resultFileName), FM_WRITE)) {
-    printMessage(kContext, kCannotCreate, QStringList{fromLocal(_resultFileName)});
-    return;
-  }
+  ResultFile result;
+  if (!openGeneratedFile(result)) return;
   _buildHeader();
-  _generatedFile.writeRString(_header);
-  _generatedFile.writeRString("\n");
-  _generatedFile.writeRString(_importSection);
-  _generatedFile.writeRString("\n");
-  _generatedFile.writeRString(_classSection);
-  _generatedFile.close();
-  _written = true;
-  Settings::flushLogStr("SRC", _resultFileName);
+  std::string text(walk::textOf(_header));
+  text += "\n";
+  text += walk::textOf(_importSection);
+  text += "\n";
+  text += walk::textOf(_classSection);
+  _written = commitGeneratedFile(result, text);
+  if (_written) Settings::flushLogStr("SRC", _resultFileName);
+}
+
+bool codeGen::openGeneratedFile(ResultFile& result, bool createDirectories) {
+  if (openResult(result)) return true;
+  if (createDirectories) {
+    // The directories of the path, outermost first.
+    const std::string path(walk::textOf(_resultFileName));
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+      dir::makeDir(RString(path.substr(0, slash).c_str()));
+    }
+    if (openResult(result)) return true;
+  }
+  printMessage(kContext, kCannotCreate, QStringList{fromLocal(_resultFileName)});
+  return false;
+}
+
+bool codeGen::commitGeneratedFile(ResultFile& result, const std::string& text) {
+  const ResultFile::Outcome outcome = result.write(text) ? commitResult(result) : ResultFile::Outcome::NotWritten;
+  if (outcome == ResultFile::Outcome::NotWritten) {
+    printMessage(kContext, kCannotCreate, QStringList{fromLocal(_resultFileName)});
+  }
+  return outcome == ResultFile::Outcome::Written;
 }
 
 void changeQRString(RString& text, const char* pattern, const char* replacement) {

@@ -10,8 +10,8 @@
 
 #include <ctime>
 #include <functional>
+#include <string>
 
-#include "support/file.h"
 #include "support/rstring.h"
 #include "walk/class_parse.h"
 
@@ -20,7 +20,7 @@ class codeGen : public ClassParse {
   // Where _buildHeader takes the local date and time from.
   using LocalTimeSource = std::function<std::tm()>;
 
-  // Computes the result file name as ClassParse does (renaming an older file
+  // Computes the result file name as ClassParse does (an older file is kept
   // when keepExisting is 1), empties both sections and takes the J2ME and
   // MIDlet flags from Settings::_testTarget and Settings::_optionMidlet.
   codeGen(RString sourceFileName, RString outputDirectory, RString resultName, RString resultExtension,
@@ -35,9 +35,10 @@ class codeGen : public ClassParse {
   // and time in asctime's layout, framed by lines of 80 slashes.
   void _buildHeader();
   // Writes header, "\n", the import section, "\n" and the class section to
-  // the result file and logs it with the tag "SRC". A file that cannot be
-  // created is reported and nothing else happens; a walker left without a
-  // result file (see ClassParse::hasResultFile) writes nothing.
+  // the result file (writeGeneratedFile) and logs it with the tag "SRC". A
+  // file that cannot be created is reported and nothing else happens; a
+  // walker left without a result file (see ClassParse::hasResultFile)
+  // writes nothing.
   void flushResults() override;
   // Whether the last flushResults wrote the result file.
   bool resultWritten() const { return _written; }
@@ -47,10 +48,19 @@ class codeGen : public ClassParse {
   static void setLocalTimeSource(LocalTimeSource source);
 
  protected:
+  // Creates the temporary of the result file (ClassParse::openResult), with
+  // createDirectories making the missing directories of its path first when
+  // it cannot be created without them. A file that cannot be created is
+  // reported ("Error: cannot create file %1"). Returns whether it was made.
+  bool openGeneratedFile(ResultFile& result, bool createDirectories = false);
+  // Writes text to the temporary and puts it in place, an older file kept as
+  // ClassParse::commitResult says; a file that cannot be written is reported
+  // as above. Returns whether the result file now holds text.
+  bool commitGeneratedFile(ResultFile& result, const std::string& text);
+
   RString _header;
   RString _importSection;
   RString _classSection;
-  file _generatedFile;
   short _isJ2ME = 0;
   short _isMidlet = 0;
   bool _written = false;

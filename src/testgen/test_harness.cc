@@ -2,20 +2,12 @@
 // the closing texts of the three variants.
 #include "testgen/test_harness.h"
 
-#include <QStringList>
-
+#include <string>
 #include <utility>
 
 #include "driver/messages.h"
 #include "driver/settings.h"
-
-namespace {
-
-constexpr const char* kContext = "Tavlin";
-// The same text the other generated files report with.
-const char* const kCannotCreate = QT_TRANSLATE_NOOP("Tavlin", "Error: cannot create file %1\n");
-
-}  // namespace
+#include "walk/output_location.h"
 
 TestHarness::TestHarness(RString sourceFileName, RString outputDirectory, RString resultName,
                          RString resultExtension)
@@ -82,18 +74,16 @@ void TestHarness::flushResults() {
   }
   _written = false;
   if (!hasResultFile()) return;  // refused a place to write: reported already
-  if (!_generatedFile.open(RString(_resultFileName), FM_WRITE)) {
-    printMessage(kContext, kCannotCreate, QStringList{fromLocal(_resultFileName)});
-    return;
-  }
+  ResultFile result;
+  if (!openGeneratedFile(result)) return;
   _buildHeader();
-  _generatedFile.writeRString(_header);
-  _generatedFile.writeRString("\n");
-  _generatedFile.writeRString(_importSection);
-  _generatedFile.writeRString("\n");
-  _generatedFile.writeRString(_classSection);
-  _generatedFile.close();
-  _written = true;
+  std::string text(walk::textOf(_header));
+  text += "\n";
+  text += walk::textOf(_importSection);
+  text += "\n";
+  text += walk::textOf(_classSection);
+  _written = commitGeneratedFile(result, text);
+  if (!_written) return;
   Settings::flushLogStr("SRI", _resultFileName);
   Settings::flushLogStr("CMN", _suiteName);
 }

@@ -14,7 +14,10 @@
 // (rendering.cc). The traversal itself is in class_parse.cc.
 #pragma once
 
+#include <string_view>
+
 #include "frontend/model/model.h"
+#include "support/result_file.h"
 #include "support/rstring.h"
 
 class ClassParse {
@@ -25,7 +28,8 @@ class ClassParse {
   // output directory (when it exists), the base name of resultName (of
   // sourceFileName when resultName is empty) and resultExtension (the source
   // file's extension when empty). keepExisting 1 renames an older file of
-  // that name to the first free numbered name instead of overwriting it.
+  // that name to the first free numbered name, when the result is written,
+  // instead of replacing it.
   ClassParse(RString sourceFileName, RString outputDirectory, RString resultName, RString resultExtension,
              short keepExisting);
   // Marks the constructor whose result name is only proposed: it is neither
@@ -118,21 +122,19 @@ class ClassParse {
   static RString getBaseName(RString path);
   // The file name after its last "."; "" without a ".".
   static RString getExtension(RString path);
-  // Sets _resultFileName to directory + baseName + "." + extension. During a
-  // run (walk::currentRunResults), the name is first claimed for the run: a
-  // name that another result of the run has already takes the suffix the
-  // run's registry gives, and the change is reported; baseName below is
-  // then the numbered one. With _keepExisting, an existing file of that name
-  // is renamed to the first free name directory + baseName + "_" + n + "." +
-  // extension (n counting on from _renameCount) and the renaming is
-  // reported. When that renaming fails, the failure is reported and
-  // _resultFileName becomes "" so that the older file is not overwritten.
-  // Returns false when the walker is left without a result file.
+  // Sets _resultFileName to directory + baseName + "." + extension (refused,
+  // and "", when that names an analysed source). During a run
+  // (walk::currentRunResults), the name is first claimed for the run: a name
+  // that another result of the run has already takes the suffix the run's
+  // registry gives, and the change is reported; baseName below is then the
+  // numbered one. Nothing is renamed yet: an older file of that name is kept
+  // when the result is written (commitResult). Returns false when the walker
+  // is left without a result file.
   bool _updateResultFileName(RString directory, RString baseName, RString extension);
   // Moves the result file into the subdirectory that mirrors packageName
-  // (dots become "/"), creating it, and renames an older file there as
-  // _updateResultFileName does (which also settles a proposed name, in the
-  // package's directory). A package name with an empty component, or a
+  // (dots become "/"), creating it, as _updateResultFileName does (which also
+  // settles a proposed name, in the package's directory). A package name with
+  // an empty component, or a
   // component holding "/", is refused: it is reported, nothing is created
   // and _resultFileName becomes "". Returns false when the walker is left
   // without a result file.
@@ -140,7 +142,7 @@ class ClassParse {
   // The base name of the result file.
   RString getFileNameWithoutExtension();
   // False when the walker has no place to write: it was refused a directory
-  // or could not keep an older file. The reason has been reported.
+  // or its name is an analysed source's. The reason has been reported.
   bool hasResultFile() const { return !!_resultFileName; }
   // What the run added to the base name of the result file so that no other
   // result of the run has its name: "" or "_" and a number.
@@ -152,12 +154,31 @@ class ClassParse {
   // false when the walker is left without a result file.
   bool settleResultFileName();
 
+  // ---- writing the result file ----
+
+  // Creates the temporary of the result file in the result's directory;
+  // false (errno set) when there is no result file or it cannot be created.
+  bool openResult(ResultFile& result) const;
+  // Puts the written temporary in place. With _keepExisting, an existing
+  // file of the result's name is first renamed to the first free name
+  // directory + baseName + "_" + n + "." + extension (n counting on from
+  // _renameCount), in the same step, and the renaming is reported; when it
+  // fails, that is reported, the older file stays and the new one is
+  // dropped (OlderNotKept). NotWritten is left to the caller to report.
+  ResultFile::Outcome commitResult(ResultFile& result);
+  // openResult, the whole text, commitResult.
+  ResultFile::Outcome writeResult(std::string_view text);
+
  protected:
   // The walker writes no file: no result name, nothing proposed.
   void forgoResultFile();
 
   RString _sourceFileName;
   RString _resultFileName;
+  // The parts _resultFileName was made of, for the numbered names.
+  RString _resultDirectory;
+  RString _resultBaseName;
+  RString _resultExtension;
   int _renameCount = 0;
   short _keepExisting = 0;
 

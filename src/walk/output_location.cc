@@ -5,12 +5,14 @@
 //
 // Within one run no result takes another's place: each result name is first
 // claimed in the run's registry (run_results.h), which numbers the names
-// given out twice. Two rules keep the user's files safe: an older result
-// file is only ever renamed, never overwritten (when the renaming fails the
-// walker is left without a result file), and a package name that could lead
-// outside the output directory is refused. Either way the walker's
-// _resultFileName becomes "", which no file can be opened on, and the reason
-// is reported.
+// given out twice. Three rules keep the user's files safe: a result is
+// written to a temporary file beside it and renamed into place once complete
+// (support/result_file.h), so that it is never seen partial; an older result
+// file is only ever renamed, never overwritten, and only in the step that
+// puts the new one in place (when that renaming fails the new file is
+// dropped); and a package name that could lead outside the output directory
+// is refused (the walker's _resultFileName becomes "", which no file can be
+// written on, and the reason is reported).
 #include "walk/output_location.h"
 
 #include <QCoreApplication>
@@ -180,32 +182,48 @@ bool ClassParse::_updateResultFileName(RString directory, RString baseName, RStr
   _namePending = false;
   baseName = claimForTheRun(directory, baseName, extension);
   _resultFileName = joinResultName(directory, baseName, "", extension);
+  _resultDirectory = directory;
+  _resultBaseName = baseName;
+  _resultExtension = extension;
   if (isAnalysedSource(_resultFileName)) {
     report(kSourceFile, _resultFileName, "");
     _resultFileName = "";
     return false;
   }
-  if (_keepExisting == 0) return true;  // an existing file is overwritten
-
-  RString candidate = _resultFileName;
-  bool plainNameTaken = false;
-  while (file::fileExist(candidate)) {
-    plainNameTaken = true;
-    ++_renameCount;
-    RString suffix = "_";
-    suffix += _renameCount;
-    candidate = joinResultName(directory, baseName, suffix, extension);
-  }
-  if (!plainNameTaken) return true;
-
-  if (file::renameFile(_resultFileName, candidate) != 0) {
-    // Writing now would destroy the older file: give up the result instead.
-    report(kRenameFailed, _resultFileName, candidate);
-    _resultFileName = "";
-    return false;
-  }
-  report(kRenamed, _resultFileName, candidate);
   return true;
+}
+
+bool ClassParse::openResult(ResultFile& result) const {
+  return hasResultFile() && result.open(std::string(walk::textOf(_resultFileName)));
+}
+
+ResultFile::Outcome ClassParse::commitResult(ResultFile& result) {
+  // With _keepExisting, an older file of the result's name goes to the first
+  // free numbered name, in the same step as the new file takes its place.
+  const RString target = result.target().c_str();  // _resultFileName as it was when opened
+  RString candidate = "";
+  if (_keepExisting != 0 && file::fileExist(target)) {
+    do {
+      ++_renameCount;
+      RString suffix = "_";
+      suffix += _renameCount;
+      candidate = joinResultName(_resultDirectory, _resultBaseName, suffix, _resultExtension);
+    } while (file::fileExist(candidate));
+  }
+  const ResultFile::Outcome outcome = result.commit(std::string(walk::textOf(candidate)));
+  if (outcome == ResultFile::Outcome::OlderNotKept) {
+    report(kRenameFailed, target, candidate);  // the older file stays, the new one is dropped
+  } else if (outcome == ResultFile::Outcome::Written && candidate.get_length() > 0) {
+    report(kRenamed, target, candidate);
+  }
+  return outcome;
+}
+
+ResultFile::Outcome ClassParse::writeResult(std::string_view text) {
+  ResultFile result;
+  if (!openResult(result)) return ResultFile::Outcome::NotWritten;
+  result.write(text);
+  return commitResult(result);
 }
 
 bool ClassParse::manageDirectory(RString packageName) {

@@ -22,7 +22,7 @@ const std::string kUsage =
     "[ -typical ] [-j2se | -j2me | -midlet] [ -pref <prefix> ] [ -ofile <output file> ] [ -odir <output directory> ]\n"
     "\n"
     "-classpath\n"
-    "Set the EDGCLASSPATH value to 'val'.\n"
+    "Set the EDG_CLASSPATH value to 'val'.\n"
     "-metric\n"
     "Metrics will be generated for classes in Java source files list.\n"
     "-test_method | -tm (<java method> <line>)\n"
@@ -40,7 +40,7 @@ const std::string kUsage =
     "-typical\n"
     "Every classes used will be stubbed.\n"
     "-pref <prefix>\n"
-    "Every generated class will be prefixed by <prefix> (the default value is \"Test\").\n";
+    "Every generated class will be prefixed by <prefix> (the default value is \"test\").\n";
 
 class CommandLine : public ::testing::Test {
  protected:
@@ -201,14 +201,12 @@ TEST_F(CommandLine, FrontEndDiagnosticsThroughTheBinary) {
                        "}\n"
                        "^\n\n");
 
-  // A directory named as a source file cannot be read: the compilation ends.
+  // A directory named as a source file cannot be read: it is an error, the
+  // other sources are analysed, and the run ends with status 5.
   work_.mkdir("Dir.java");
   r = run({"A.java", "Dir.java"});
-  EXPECT_EQ(r.status, 4);
-  EXPECT_EQ(r.err, kBanner +
-                       "tavlinrun catastrophic error #10: source file \"Dir.java\" is a directory\n"
-                       "1 error detected in the compilation of \"Dir.java\".\n"
-                       "Compilation terminated.\n");
+  EXPECT_EQ(r.status, 5);
+  EXPECT_EQ(r.err, kBanner + "tavlinrun error #10: source file \"Dir.java\" is a directory\n");
 }
 
 TEST_F(CommandLine, ClassesNamedOnTheCommandLineMustBeFound) {
@@ -224,10 +222,11 @@ TEST_F(CommandLine, ClassesNamedOnTheCommandLineMustBeFound) {
   const auto missing = [](const std::string& name) {
     return "Error: class " + name + " was not found in the analysed sources\n";
   };
-  // The second run under test keeps the first one's files.
+  // The second run under test keeps the first one's files, each renamed when
+  // its new file is written: the suite last.
   const std::string renamed =
-      "File: mainTest.java has been renamed in mainTest_1.java\n"
-      "File: testShop.java has been renamed in testShop_1.java\n";
+      "File: testShop.java has been renamed in testShop_1.java\n"
+      "File: mainTest.java has been renamed in mainTest_1.java\n";
   const std::vector<Row> rows = {
       {{"shop/Shop.java", "shop/Stock.java", "-odir", "out"}, 0, ""},
       {{"shop/Shop.java", "-tc", "Shop"}, 0, ""},
@@ -255,7 +254,7 @@ TEST_F(CommandLine, ClassesNamedOnTheCommandLineMustBeFound) {
 TEST_F(CommandLine, SyntaxErrorsShowTheLineAndACaret) {
   work_.write("Broken.java", "class Broken {\n    int x = 1\n    int y;\n    void m( {\n}\n");
   const auto r = run({"Broken.java"});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 5);
   EXPECT_EQ(r.err.rfind(kBanner +
                             "tavlinrun \"Broken.java\", line 3: error #40: expected ';' but found 'int'\n"
                             "    int y;\n"
@@ -310,7 +309,7 @@ TEST_F(ClassPathRun, AMissingJdkIsOneErrorAndTheRunGoesOn) {
   const std::string emptyJdk = work_.mkdir("not-a-jdk");
   env_["JAVA_HOME"] = emptyJdk;
   const auto r = run({"A.java", "-tc", "A"});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 5);
   const std::string message = "tavlinrun error #19: the Java system classes were not found (";
   ASSERT_EQ(r.err.rfind(kBanner + message, 0), 0u) << r.err;
   EXPECT_NE(r.err.find("); set JAVA_HOME to a JDK or give the classes with -classpath\n"), std::string::npos);

@@ -1,11 +1,13 @@
 // The real binary on Java with attribution errors: each small broken program
 // and the diagnostics it must get (file, line, number, text, as printed), and
 // how the run ends. An attribution error is reported and counted, but the run
-// goes on: the classes are still found and the status is 0. Only the error
-// limit of hard errors ends the compilation.
+// goes on: the classes are still found and the status is 0 (5 after a syntax
+// error). Only the error limit of hard errors ends the compilation.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
@@ -438,7 +440,13 @@ TEST_P(AttributionDiagnostics, ReportedAndTheRunGoesOn) {
   std::sort(expected.begin(), expected.end());
   const std::vector<std::string> got = diagnosticLines(r.err);
   EXPECT_EQ(got, expected) << c.name << "\n  expected:" << joined(expected) << "\n  printed:" << joined(got);
-  EXPECT_EQ(r.status, 0) << c.name << "\n" << r.err;
+  // A syntax error found while attributing (such as #83) means a source that
+  // could not be analysed: status 5. Unresolved names (#200-#219) do not.
+  const bool syntaxError = std::any_of(c.diagnostics.begin(), c.diagnostics.end(), [](const Diagnostic& d) {
+    const char* number = std::strchr(d.message, '#');
+    return number != nullptr && std::atoi(number + 1) < 200;
+  });
+  EXPECT_EQ(r.status, syntaxError ? 5 : 0) << c.name << "\n" << r.err;
   EXPECT_EQ(r.err.find("Compilation terminated."), std::string::npos) << c.name;
   EXPECT_EQ(r.out, "") << c.name << ": messages belong on standard error";
 }

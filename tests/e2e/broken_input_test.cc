@@ -1,8 +1,10 @@
 // The real binary on broken Java: truncated files, random bytes, deep
-// nesting. Every run must end with diagnostics and a normal exit status,
-// never a crash or a hang.
+// nesting. Every run must end with diagnostics and a normal exit status
+// (5: a source could not be analysed; 4: the compilation ended at the error
+// limit), never a crash or a hang.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -41,6 +43,16 @@ const char* const kSample =
     "  boolean test(Object x) { return x instanceof Circle(var r) && r > 0; }\n"
     "}\n";
 
+// Whether err reports a source that could not be analysed: an error whose
+// number is below 200 (lexical, syntax, reading). Unresolved names (#200 on)
+// leave the status at 0.
+bool sourceFailureReported(const std::string& err) {
+  for (std::size_t at = err.find("error #"); at != std::string::npos; at = err.find("error #", at + 1)) {
+    if (std::atoi(err.c_str() + at + 7) < 200) return true;
+  }
+  return false;
+}
+
 class BrokenInput : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -53,7 +65,9 @@ class BrokenInput : public ::testing::Test {
   void expectCleanRun(const std::string& text, const std::string& what) {
     const std::string file = dir_.write("Input.java", text);
     const auto r = testing_process::run(TAVLIN_BINARY, {"tavlin", file}, env_, dir_.path());
-    EXPECT_TRUE(r.status == 0 || r.status == 4) << what << ": status " << r.status << "\n" << r.err.substr(0, 2000);
+    // Status 5 exactly for a file with lexical or syntax errors.
+    EXPECT_TRUE(r.status == 4 || r.status == (sourceFailureReported(r.err) ? 5 : 0))
+        << what << ": status " << r.status << "\n" << r.err.substr(0, 2000);
     ++runs_;
   }
 
@@ -106,7 +120,7 @@ TEST_F(BrokenInput, DeepNestingIsAnErrorNotAStackOverflow) {
   for (const auto& row : rows) {
     const std::string file = dir_.write("Deep.java", row.text);
     const auto r = testing_process::run(TAVLIN_BINARY, {"tavlin", file}, env_, dir_.path());
-    EXPECT_TRUE(r.status == 0 || r.status == 4) << row.what << ": status " << r.status;
+    EXPECT_TRUE(r.status == 5 || r.status == 4) << row.what << ": status " << r.status;
     EXPECT_NE(r.err.find("tavlinrun"), std::string::npos) << row.what;
   }
   // A long flat chain is fine: no error at all.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <ostream>
@@ -227,9 +228,16 @@ TEST_F(MetricsRun, EveryTruncationOfAFixtureIsMeasuredWithoutCrashing) {
     dir_.write("Lambdas.java", text.substr(0, length));
     fs::remove(dir_ / "Lambdas.met");
     const auto r = run({"Lambdas.java", "-metric"});
-    ASSERT_TRUE(r.status == 0 || r.status == 4) << "truncated at " << length << ": status " << r.status << "\n"
-                                                << r.err;
-    if (r.status == 0) {
+    // A truncation with lexical or syntax errors ends with status 5, after
+    // its metrics file.
+    bool diagnosed = false;
+    for (std::size_t at = r.err.find("error #"); at != std::string::npos; at = r.err.find("error #", at + 1)) {
+      diagnosed = diagnosed || std::atoi(r.err.c_str() + at + 7) < 200;
+    }
+    ASSERT_TRUE(r.status == 4 || r.status == (diagnosed ? 5 : 0))
+        << "truncated at " << length << ": status " << r.status << "\n"
+        << r.err;
+    if (r.status != 4) {
       EXPECT_NE(read("Lambdas.met").find("</FILE>\n"), std::string::npos) << length;
     }
   }

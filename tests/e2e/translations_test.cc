@@ -1,6 +1,6 @@
 // The real binary in French and in German, under a UTF-8 and a Latin-1
-// locale: the banner, a command-line error, a front-end diagnostic, a
-// renamed-file notice, and the translated texts in a generated test case and
+// locale: the banner, a command-line error, the usage text, a front-end
+// diagnostic, a renamed-file notice, and the translated texts in a generated test case and
 // stub, each in the local 8-bit encoding.
 #include <gtest/gtest.h>
 
@@ -42,6 +42,8 @@ struct Language {
   const char* typeYourCode;
   const char* missingClass;  // for the class Zählung
   const char* runResult;     // for out/res.met, numbered out/res_1.met
+  const char* usageClassPath;  // the usage text's lines for -classpath and -pref
+  const char* usagePrefix;
 };
 
 const Language kLanguages[] = {
@@ -57,7 +59,9 @@ const Language kLanguages[] = {
      "// Généré automatiquement par Analyseur de code source Java\n",
      "//Veuillez saisir votre code ci-après\n",
      "Erreur : la classe Zählung est introuvable dans les sources analysées\n",
-     "Fichier : out/res.met est déjà un résultat de cette exécution ; ce résultat est écrit dans out/res_1.met\n"},
+     "Fichier : out/res.met est déjà un résultat de cette exécution ; ce résultat est écrit dans out/res_1.met\n",
+     "-classpath\nDonne la valeur 'val' à EDG_CLASSPATH.\n",
+     "Chaque classe générée est préfixée par <préfixe> (valeur par défaut : \"test\").\n"},
     {"de",
      "Tavlin Java-Quellcode-Parser Version 0.1.0\n"
      "Copyright (C) 2026 The Tavlin developers. Alle Rechte vorbehalten.\n",
@@ -70,7 +74,9 @@ const Language kLanguages[] = {
      "// Automatisch erzeugt von Java-Quellcode-Parser\n",
      "//Bitte geben Sie Ihren Code nachfolgend ein\n",
      "Fehler: Klasse Zählung wurde in den analysierten Quellen nicht gefunden\n",
-     "Datei: out/res.met ist bereits ein Ergebnis dieses Laufs; dieses Ergebnis wird in out/res_1.met geschrieben\n"},
+     "Datei: out/res.met ist bereits ein Ergebnis dieses Laufs; dieses Ergebnis wird in out/res_1.met geschrieben\n",
+     "-classpath\nSetzt EDG_CLASSPATH auf den Wert 'val'.\n",
+     "Jede erzeugte Klasse erhält das Präfix <Präfix> (Standardwert ist \"test\").\n"},
 };
 
 struct LocaleCase {
@@ -126,6 +132,17 @@ TEST_P(Translated, BannerCommandLineErrorAndDiagnostic) {
 
   r = run({"Bad.java"});
   EXPECT_EQ(r.err, local(language().banner) + local(language().diagnostic) + "}\n^\n\n") << r.err;
+}
+
+// The usage text names the variable -classpath sets and the prefix used by
+// default as they are.
+TEST_P(Translated, UsageTextStatesTheClassPathVariableAndTheDefaultPrefix) {
+  const auto r = run({"Bad.java", "-bogus"});
+  EXPECT_EQ(r.status, 1);
+  for (const char* text : {language().usageClassPath, language().usagePrefix}) {
+    EXPECT_NE(r.err.find(local(text)), std::string::npos) << text << "\n" << r.err;
+  }
+  EXPECT_EQ(r.err.find("EDGCLASSPATH"), std::string::npos) << r.err;
 }
 
 TEST_P(Translated, RenamedNoticeAndGeneratedFiles) {

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -144,9 +145,9 @@ TEST_F(CodeGenTest, FileThatCannotBeCreatedIsReportedAndSkipped) {
   StderrCapture err;
   g.flushResults();
   EXPECT_EQ(err.text(), "Error: cannot create file " + (_tmp / "Shapes.java") + "\n");
-  EXPECT_EQ(g.header(), "") << "no header is built";
   EXPECT_EQ(runLog(), "");
   EXPECT_TRUE(fs::is_directory(_tmp / "Shapes.java"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(_tmp.path()), fs::directory_iterator()), 1) << "no temporary left";
 }
 
 TEST_F(CodeGenTest, WalkerRefusedAPackageDirectoryWritesNothing) {

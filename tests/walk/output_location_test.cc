@@ -1,8 +1,8 @@
 // Output locations of ClassParse on a real temporary directory: the path
 // operations, the result name from the four names, the keeping of older
-// files under numbered names, the move into package directories, the
-// refusal of package names that would lead elsewhere, and the numbering of
-// the results of one run.
+// files under numbered names when a result is written, the move into
+// package directories, the refusal of package names that would lead
+// elsewhere, and the numbering of the results of one run.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -27,6 +27,8 @@ class LocatedWalker : public ClassParse {
  public:
   using ClassParse::ClassParse;
   void flushResults() override {}
+  // Writes contents as the result file.
+  ResultFile::Outcome write(const std::string& contents) { return writeResult(contents); }
   std::string resultFileName() const { return text(_resultFileName); }
   int renameCount() const { return _renameCount; }
 
@@ -130,15 +132,22 @@ TEST(ResultName, DefaultConstructorHasEmptyNames) {
 
 // ---- keeping older files ------------------------------------------------------
 
-TEST(KeepExisting, OlderFileIsRenamedAndReported) {
+// Nothing is renamed until the new file is written: then the older file goes
+// to the first free numbered name in the same step.
+TEST(KeepExisting, OlderFileIsRenamedWhenTheNewOneIsWrittenAndReported) {
   TempDir tmp;
   tmp.write("Shapes.java", "old");
   StderrCapture err;
   LocatedWalker w("Shapes.java", tmp.path().c_str(), "", "java", 1);
   EXPECT_EQ(w.resultFileName(), tmp / "Shapes.java");
-  EXPECT_FALSE(fs::exists(tmp / "Shapes.java"));
+  EXPECT_EQ(TempDir::readFile(tmp / "Shapes.java"), "old");
+  EXPECT_FALSE(fs::exists(tmp / "Shapes_1.java"));
+  EXPECT_EQ(err.text(), "");
+  EXPECT_EQ(w.write("new"), ResultFile::Outcome::Written);
+  EXPECT_EQ(TempDir::readFile(tmp / "Shapes.java"), "new");
   EXPECT_EQ(TempDir::readFile(tmp / "Shapes_1.java"), "old");
   EXPECT_EQ(err.text(), renamedMessage(tmp / "Shapes.java", tmp / "Shapes_1.java"));
+  EXPECT_EQ(treeOf(tmp.path()), (std::vector<std::string>{"Shapes.java", "Shapes_1.java"})) << "no temporary left";
 }
 
 TEST(KeepExisting, NumberedChainTakesTheFirstFreeNumber) {
@@ -148,9 +157,10 @@ TEST(KeepExisting, NumberedChainTakesTheFirstFreeNumber) {
   StderrCapture err;
   LocatedWalker w("Shapes.java", tmp.path().c_str(), "", "java", 1);
   EXPECT_EQ(w.resultFileName(), tmp / "Shapes.java");
+  EXPECT_EQ(w.write("new"), ResultFile::Outcome::Written);
   EXPECT_EQ(TempDir::readFile(tmp / "Shapes_1.java"), "oldest");
   EXPECT_EQ(TempDir::readFile(tmp / "Shapes_2.java"), "newest old");
-  EXPECT_FALSE(fs::exists(tmp / "Shapes.java"));
+  EXPECT_EQ(TempDir::readFile(tmp / "Shapes.java"), "new");
   EXPECT_EQ(err.text(), renamedMessage(tmp / "Shapes.java", tmp / "Shapes_2.java"));
   EXPECT_EQ(w.renameCount(), 2);
 }
@@ -160,12 +170,12 @@ TEST(KeepExisting, NumbersContinueWithinOneWalker) {
   tmp.write("Shapes.java", "first");
   StderrCapture err;
   LocatedWalker w("Shapes.java", tmp.path().c_str(), "", "java", 1);
+  EXPECT_EQ(w.write("second"), ResultFile::Outcome::Written);
   fs::remove(tmp / "Shapes_1.java");
-  tmp.write("Shapes.java", "second");
-  const RString directory = (tmp.path() + "/").c_str();
-  EXPECT_TRUE(w._updateResultFileName(directory, "Shapes", "java"));
+  EXPECT_EQ(w.write("third"), ResultFile::Outcome::Written);
   EXPECT_FALSE(fs::exists(tmp / "Shapes_1.java"));
   EXPECT_EQ(TempDir::readFile(tmp / "Shapes_2.java"), "second");
+  EXPECT_EQ(TempDir::readFile(tmp / "Shapes.java"), "third");
 }
 
 TEST(KeepExisting, UnsetOverwritesSilently) {
@@ -175,6 +185,8 @@ TEST(KeepExisting, UnsetOverwritesSilently) {
   LocatedWalker w("Shapes.java", tmp.path().c_str(), "", "met", 0);
   EXPECT_EQ(w.resultFileName(), tmp / "Shapes.met");
   EXPECT_EQ(TempDir::readFile(tmp / "Shapes.met"), "old");
+  EXPECT_EQ(w.write("new"), ResultFile::Outcome::Written);
+  EXPECT_EQ(TempDir::readFile(tmp / "Shapes.met"), "new");
   EXPECT_FALSE(fs::exists(tmp / "Shapes_1.met"));
   EXPECT_EQ(err.text(), "");
 }
@@ -184,6 +196,7 @@ TEST(KeepExisting, NoOlderFileNoMessage) {
   StderrCapture err;
   LocatedWalker w("Shapes.java", tmp.path().c_str(), "", "java", 1);
   EXPECT_EQ(w.resultFileName(), tmp / "Shapes.java");
+  EXPECT_EQ(w.write("new"), ResultFile::Outcome::Written);
   EXPECT_EQ(w.renameCount(), 0);
   EXPECT_EQ(err.text(), "");
 }
@@ -196,11 +209,11 @@ TEST(KeepExisting, FailedRenameKeepsTheOlderFileAndDropsTheResult) {
   tmp.write(base + ".java", "precious");
   StderrCapture err;
   LocatedWalker w("Shapes.java", tmp.path().c_str(), base.c_str(), "java", 1);
-  EXPECT_FALSE(w.hasResultFile());
-  EXPECT_EQ(w.resultFileName(), "");
+  EXPECT_EQ(w.write("new"), ResultFile::Outcome::OlderNotKept);
   EXPECT_EQ(TempDir::readFile(tmp / (base + ".java")), "precious");
   EXPECT_EQ(err.text(), "Error: file " + (tmp / (base + ".java")) + " could not be renamed in " +
                             (tmp / (base + "_1.java")) + "; the new file is not written\n");
+  EXPECT_EQ(treeOf(tmp.path()), std::vector<std::string>{base + ".java"}) << "no temporary left";
 }
 
 // ---- package directories --------------------------------------------------------
@@ -239,10 +252,13 @@ TEST(PackageDirectory, OlderFileThereIsRenamedWithNumbersFromOne) {
   StderrCapture err;
   LocatedWalker w("src/Shapes.java", out.c_str(), "", "java", 1);
   EXPECT_TRUE(w.manageDirectory("com.acme"));
-  EXPECT_EQ(TempDir::readFile(out + "/Shapes_1.java"), "old top");
+  EXPECT_EQ(w.write("new stub"), ResultFile::Outcome::Written);
+  // Only the file the result replaces is renamed; the one of the name the
+  // walker started from is not its result and stays.
+  EXPECT_EQ(TempDir::readFile(out + "/Shapes.java"), "old top");
   EXPECT_EQ(TempDir::readFile(out + "/com/acme/Shapes_1.java"), "old stub");
-  EXPECT_EQ(err.text(), renamedMessage(out + "/Shapes.java", out + "/Shapes_1.java") +
-                            renamedMessage(out + "/com/acme/Shapes.java", out + "/com/acme/Shapes_1.java"));
+  EXPECT_EQ(TempDir::readFile(out + "/com/acme/Shapes.java"), "new stub");
+  EXPECT_EQ(err.text(), renamedMessage(out + "/com/acme/Shapes.java", out + "/com/acme/Shapes_1.java"));
 }
 
 // The names are tried below an output directory, so that a walker that

@@ -24,6 +24,18 @@ inline constexpr int kMessageCount = 266;
 // Number of the first lexical error message.
 inline constexpr int kFirstLexMessage = 20;
 
+// Whether an error of message id means that a source could not be analysed:
+// it could not be read, it is not Java, it has lexical or syntax errors, or
+// the JDK's classes are missing. Names, types and imports that cannot be
+// resolved and broken class files do not count: an incomplete class path is
+// common, and the sources themselves were analysed.
+constexpr bool isSourceFailure(MessageId id) {
+  const int n = static_cast<int>(id);
+  return (n >= static_cast<int>(MessageId::CannotOpenSource) && n <= static_cast<int>(MessageId::SourceTooLarge)) ||
+         id == MessageId::JdkNotFound || (n >= kFirstLexMessage && n < static_cast<int>(MessageId::BrokenClassFile)) ||
+         id == MessageId::NotJavaSource;
+}
+
 // The severity scale.
 enum Severity : int {
   kRemark = 2,

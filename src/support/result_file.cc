@@ -1,0 +1,152 @@
+// ResultFile: temporaries beside their targets, renamed into place, and the
+// process-wide table of the temporaries that exist.
+#include "support/result_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <mutex>
+#include <set>
+
+namespace {
+
+// The temporaries that exist, and the lock under which one is created, put
+// in place or removed. removeTemporaryResultsAndExit takes the lock and
+// never gives it back.
+struct Registry {
+  std::mutex mutex;
+  std::set<std::string> temporaries;
+};
+
+Registry& registry() {
+  static Registry r;
+  return r;
+}
+
+// The directory part of target with its final "/", or "" for a bare name:
+// the temporary is made there, so that the rename stays in one directory.
+std::string directoryPrefix(const std::string& target) {
+  const auto slash = target.rfind('/');
+  return slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+}
+
+// A name of its own for each temporary of the process: short, so that a
+// target whose name is as long as the system allows still gets one.
+std::string temporaryName(const std::string& directory) {
+  static std::atomic<unsigned long> next{0};
+  return directory + ".tavlin-" + std::to_string(::getpid()) + "-" + std::to_string(next++) + ".tmp";
+}
+
+bool isSymbolicLink(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+bool exists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+ResultFile::~ResultFile() { discard(); }
+
+bool ResultFile::open(const std::string& target) {
+  discard();
+  _target = target;
+  _failed = false;
+  Registry& r = registry();
+  const std::lock_guard<std::mutex> lock(r.mutex);
+  const std::string directory = directoryPrefix(target);
+  for (;;) {
+    std::string path = temporaryName(directory);
+    // Mode 0666 as fopen would use it, less the process's umask.
+    _fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (_fd >= 0) {
+      _temporary = std::move(path);
+      r.temporaries.insert(_temporary);
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+}
+
+bool ResultFile::write(std::string_view text) {
+  while (_fd >= 0 && !_failed && !text.empty()) {
+    const ssize_t done = ::write(_fd, text.data(), text.size());
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      _failed = true;
+    } else {
+      text.remove_prefix(static_cast<std::size_t>(done));
+    }
+  }
+  return _fd >= 0 && !_failed;
+}
+
+ResultFile::Outcome ResultFile::commit(const std::string& keepAs) {
+  if (_fd < 0) return Outcome::NotWritten;
+  if (::close(_fd) != 0) _failed = true;
+  _fd = -1;
+  Registry& r = registry();
+  const std::lock_guard<std::mutex> lock(r.mutex);
+  const auto giveUp = [&](Outcome outcome) {
+    const int error = errno;
+    ::unlink(_temporary.c_str());
+    r.temporaries.erase(_temporary);
+    _temporary.clear();
+    errno = error;
+    return outcome;
+  };
+  if (_failed) return giveUp(Outcome::NotWritten);
+  const bool keepOlder = !keepAs.empty() && exists(_target);
+  if (keepOlder && std::rename(_target.c_str(), keepAs.c_str()) != 0) return giveUp(Outcome::OlderNotKept);
+  if (isSymbolicLink(_target)) {
+    errno = ELOOP;
+    return giveUp(Outcome::NotWritten);
+  }
+  if (std::rename(_temporary.c_str(), _target.c_str()) != 0) {
+    const int error = errno;
+    if (keepOlder) std::rename(keepAs.c_str(), _target.c_str());  // the older file back in its place
+    errno = error;
+    return giveUp(Outcome::NotWritten);
+  }
+  r.temporaries.erase(_temporary);
+  _temporary.clear();
+  return Outcome::Written;
+}
+
+void ResultFile::discard() {
+  if (_fd >= 0) ::close(_fd);
+  _fd = -1;
+  if (_temporary.empty()) return;
+  Registry& r = registry();
+  const std::lock_guard<std::mutex> lock(r.mutex);
+  ::unlink(_temporary.c_str());
+  r.temporaries.erase(_temporary);
+  _temporary.clear();
+}
+
+ResultFile::Outcome writeResultFile(const std::string& target, std::string_view text, const std::string& keepAs) {
+  ResultFile result;
+  if (!result.open(target)) return ResultFile::Outcome::NotWritten;
+  result.write(text);
+  return result.commit(keepAs);
+}
+
+int temporaryResultCount() {
+  Registry& r = registry();
+  const std::lock_guard<std::mutex> lock(r.mutex);
+  return static_cast<int>(r.temporaries.size());
+}
+
+void removeTemporaryResultsAndExit(int status) {
+  Registry& r = registry();
+  r.mutex.lock();  // kept until the end: no temporary is made or put in place after this
+  for (const std::string& path : r.temporaries) ::unlink(path.c_str());
+  ::_exit(status);
+}
