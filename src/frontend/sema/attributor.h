@@ -72,6 +72,8 @@ class Attributor {
   struct LambdaFrame;
   struct CallSite;
   struct Candidate;
+  struct PendingCall;
+  friend struct CallArgument;
   // What a name used as a qualifier stands for.
   struct Qualifier {
     enum class Kind : std::uint8_t { None, Expression, Type, Package } kind = Kind::None;
@@ -139,6 +141,7 @@ class Attributor {
   Typed switchExpr(const ast::SwitchExpr& s, Env& env, const JType* target);
   Typed lambda(const ast::Lambda& l, Env& env, const JType* target);
   Typed methodReference(const ast::MethodReference& m, Env& env, const JType* target);
+  void recordExactParameters(an_expr* e, a_method* method, const JType* qualifier, a_reference_type* declaring);
   an_expr* pattern(const ast::Pattern* p, const JType* type, Env& env);
   Typed operation(an_operator_kind op, const ast::Node& at, std::initializer_list<an_expr*> operands,
                   const JType* type, Env& env);
@@ -174,12 +177,27 @@ class Attributor {
 
   // ---- calls (attributor_call.cc)
   Typed methodCall(const ast::MethodCall& call, Env& env, const JType* target);
-  Typed newClass(const ast::NewClass& n, Env& env, const JType* target);
+  // A call attributed in two steps: its method chosen, then its arguments
+  // given their targets once its own target is known.
+  void prepareMethodCall(const ast::MethodCall& call, Env& env, PendingCall& p);
+  Typed finishMethodCall(PendingCall& p, Env& env, const JType* target);
+  // With defer, an instance creation without a class body is only prepared
+  // into it (the value returned is then none).
+  Typed newClass(const ast::NewClass& n, Env& env, const JType* target, PendingCall* defer = nullptr);
   Typed constructorCall(an_expr* e, a_reference_type* cls, const JType* classType,
                         std::span<ast::Expr* const> arguments, const ast::Node& at, Env& env, const JType* target,
                         bool diamond);
+  void prepareConstructorCall(PendingCall& p, an_expr* e, a_reference_type* cls, const JType* classType,
+                              std::span<ast::Expr* const> arguments, const ast::Node& at, Env& env, bool diamond);
+  Typed finishConstructorCall(PendingCall& p, Env& env, const JType* target);
+  // A call argument with lambdas among its own arguments, prepared when it
+  // is met (into p when p.e is set after, else attributed at once and
+  // returned) and finished with its target; in attributor_expr.cc, which
+  // keeps the nesting depth.
+  Typed preparePolyArgument(const ast::Expr* e, Env& env, PendingCall& p);
+  Typed finishPolyArgument(PendingCall& p, Env& env, const JType* target);
   void attributeArguments(std::span<ast::Expr* const> arguments, CallSite& site, Env& env);
-  std::vector<std::size_t> referenceArities(const ast::MethodReference& m, Env& env);
+  std::vector<std::size_t> referenceArities(const ast::MethodReference& m, Env& env, bool* exact);
   const JType* estimateResult(const ast::MethodCall& call, Env& env);
   void collectMethods(a_reference_type* type, std::u16string_view name, std::vector<Candidate>& out, int depth);
   void collectMethodsUncached(a_reference_type* type, std::u16string_view name, std::vector<Candidate>& out,
@@ -194,6 +212,7 @@ class Attributor {
                         const a_reference_type* anonymous = nullptr);
   bool moreSpecific(const Candidate& a, const Candidate& b, const CallSite& site);
   const JType* completeCall(Candidate& chosen, CallSite& site, Env& env, const JType* target);
+  void incorporateBounds(Substitution& bindings, const std::vector<const TypeVariable*>& open, const JType* target);
   an_expr* linkArguments(const CallSite& site);
   void attributeWithoutTarget(CallSite& site, Env& env);
   void unify(const JType* formal, const JType* actual, Substitution& bindings,
@@ -238,6 +257,8 @@ class Attributor {
   std::unordered_map<std::u16string, a_method*> _errorMethods;
   PointerMap<an_expr, const JType*> _lambdaResults;
   PointerMap<an_expr, const JType*> _referenceReceivers;  // Type::m with an unbound receiver
+  // Exact method references: the parameter types of the method, seen from the qualifier.
+  PointerMap<an_expr, std::span<const JType* const>> _referenceParameters;
   std::unordered_set<const a_variable*> _patternVariables;
   PointerMap<a_reference_type, a_method*> _anonymousBaseConstructors;
   NameCache<std::pair<a_variable*, a_reference_type*>> _fieldsNamed{_builder.arena()};  // they may be declared again in a block

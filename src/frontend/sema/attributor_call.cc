@@ -246,7 +246,7 @@ bool hasFunctionalArguments(const ast::Expr* e) {
 
 // The function arities a method reference can fit, found without
 // attributing it: its qualifier must be a type, a variable or this.
-std::vector<std::size_t> Attributor::referenceArities(const ast::MethodReference& m, Env& env) {
+std::vector<std::size_t> Attributor::referenceArities(const ast::MethodReference& m, Env& env, bool* exact) {
   const JType* qualifier = nullptr;
   bool isType = false;
   if (m.typeTarget != nullptr) {
@@ -296,6 +296,7 @@ std::vector<std::size_t> Attributor::referenceArities(const ast::MethodReference
   };
   if (m.isConstructor) {
     if (qualifier->kind == JKind::Array) {
+      *exact = true;
       add(1);
       return out;
     }
@@ -306,6 +307,9 @@ std::vector<std::size_t> Attributor::referenceArities(const ast::MethodReference
       if (c.method->is_varargs) return {};
       add(parameterCount(c.method));
     }
+    // One constructor, not generic, of a class whose type arguments are given.
+    *exact = ctors.size() == 1 && _types.methodGenerics(ctors.front().method).parameters.empty() &&
+             (!qualifier->arguments.empty() || _types.classGenerics(qualifier->declaration).parameters.empty());
     return out;
   }
   std::vector<Candidate> methods;
@@ -319,6 +323,8 @@ std::vector<std::size_t> Attributor::referenceArities(const ast::MethodReference
     // Type::instanceMethod takes the receiver as its first parameter.
     add(isType && !isStatic ? k + 1 : k);
   }
+  // One method of that name, not generic (JLS 15.13.1).
+  *exact = methods.size() == 1 && _types.methodGenerics(methods.front().method).parameters.empty();
   return out;
 }
 
@@ -352,6 +358,7 @@ const JType* Attributor::estimateResult(const ast::MethodCall& call, Env& env) {
 }
 
 void Attributor::attributeArguments(std::span<ast::Expr* const> arguments, CallSite& site, Env& env) {
+  site.arguments.reserve(arguments.size());
   for (const ast::Expr* a : arguments) {
     CallArgument arg;
     arg.syntax = a;
@@ -360,16 +367,28 @@ void Attributor::attributeArguments(std::span<ast::Expr* const> arguments, CallS
       arg.lambdaArity = static_cast<int>(l->parameters.size());
     } else if (inner != nullptr && inner->as<ast::MethodReference>() != nullptr) {
       arg.isMethodReference = true;
-      arg.referenceArities = referenceArities(*inner->as<ast::MethodReference>(), env);
+      arg.referenceArities = referenceArities(*inner->as<ast::MethodReference>(), env, &arg.exactReference);
     } else if (hasFunctionalArguments(inner)) {
       arg.isPolyCall = true;
-      if (const auto* call = inner->as<ast::MethodCall>()) arg.estimate = estimateResult(*call, env);
+      if (inner == a) {
+        // Its method is chosen now, independently of its target.
+        auto pending = std::make_shared<PendingCall>();
+        Typed t = preparePolyArgument(a, env, *pending);
+        if (pending->e != nullptr) {
+          arg.pending = std::move(pending);
+        } else {
+          arg.expr = t.expr;
+          arg.type = t.type;
+        }
+      } else if (const auto* call = inner->as<ast::MethodCall>()) {
+        arg.estimate = estimateResult(*call, env);
+      }
     } else {
       Typed t = expr(a, env);
       arg.expr = t.expr;
       arg.type = t.type;
     }
-    site.arguments.push_back(arg);
+    site.arguments.push_back(std::move(arg));
   }
 }
 
@@ -378,7 +397,7 @@ void Attributor::attributeArguments(std::span<ast::Expr* const> arguments, CallS
 void Attributor::attributeWithoutTarget(CallSite& site, Env& env) {
   for (CallArgument& a : site.arguments) {
     if (a.expr != nullptr) continue;
-    Typed t = expr(a.syntax, env);
+    Typed t = a.pending != nullptr ? finishPolyArgument(*a.pending, env, nullptr) : expr(a.syntax, env);
     a.expr = t.expr;
     a.type = t.type;
   }
@@ -437,17 +456,29 @@ bool Attributor::isApplicable(Candidate& c, CallSite& site, int phase) {
     const JType* f = formalFor(c.formals, i, varargs);
     if (f == nullptr || f->isError()) continue;
     if (a.type == nullptr && a.isPolyCall) {
-      // Known once the method is chosen; its erasure may be known already.
-      if (a.estimate != nullptr && !_types.isConvertible(a.estimate, _types.fromModel(_types.erasure(f)), phase >= 2)) {
-        return false;
-      }
+      // Typed once the method is chosen; the erasure of its result is known
+      // already (a type variable's tells nothing).
+      const JType* r = a.pending != nullptr ? a.pending->result() : a.estimate;
+      const JType* element = r;
+      while (element != nullptr && element->kind == JKind::Array) element = element->element;
+      if (element != nullptr && (element->kind == JKind::Variable || element->kind == JKind::Wildcard)) r = nullptr;
+      if (r != nullptr && !r->isPrimitive()) r = _types.fromModel(_types.erasure(r));
+      if (r != nullptr && !_types.isConvertible(r, _types.fromModel(_types.erasure(f)), phase >= 2)) return false;
       continue;
     }
     if (a.type == nullptr) {
       // A lambda or method reference: the formal must be a functional interface.
+      if (f->kind == JKind::Variable && !site.typeArguments.empty()) {
+        // A type parameter given with the call: <T, List<T>>m(...).
+        const auto at = std::find(c.open.begin(), c.open.end(), f->variable);
+        const auto k = static_cast<std::size_t>(at - c.open.begin());
+        if (k < site.typeArguments.size()) f = site.typeArguments[k];
+        if (f == nullptr || f->isError()) continue;
+      }
       const JType* fi = f->kind == JKind::Variable || f->kind == JKind::Wildcard ? nullptr : f;
       if (fi == nullptr) {
-        if (f->kind == JKind::Variable && f->variable->isInference) return false;
+        // Potentially compatible with a type parameter of the method (JLS 15.12.2.1).
+        if (f->kind == JKind::Variable && f->variable->isInference && !isOpen(f->variable, c.open)) return false;
         continue;
       }
       a_method* fn = fi->kind == JKind::Class ? _types.functionalMethod(fi->declaration) : nullptr;
@@ -831,6 +862,36 @@ a_method* Attributor::functionType(const JType* target, std::vector<const JType*
   return fn;
 }
 
+namespace {
+
+// Whether t mentions one of the variables.
+bool mentions(const JType* t, const std::vector<const TypeVariable*>& vars, int depth = 0) {
+  if (t == nullptr || depth > kMaxUnifyDepth) return false;
+  switch (t->kind) {
+    case JKind::Variable: return std::find(vars.begin(), vars.end(), t->variable) != vars.end();
+    case JKind::Class:
+      for (const JType* a : t->arguments) {
+        if (mentions(a, vars, depth + 1)) return true;
+      }
+      return false;
+    case JKind::Array: return mentions(t->element, vars, depth + 1);
+    case JKind::Wildcard: return mentions(t->bound, vars, depth + 1);
+    default: return false;
+  }
+}
+
+// A lambda whose parameters are all declared with a type (so one without any).
+bool isExplicitLambda(const ast::Expr* e, std::u16string_view text) {
+  const auto* l = e != nullptr ? e->as<ast::Lambda>() : nullptr;
+  if (l == nullptr) return false;
+  for (const ast::Parameter* p : l->parameters) {
+    if (p->type == nullptr || ast::isVar(p->type, text)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 const JType* Attributor::completeCall(Candidate& c, CallSite& site, Env& env, const JType* target) {
   Substitution bindings;
   std::vector<const TypeVariable*>& open = c.open;
@@ -845,7 +906,8 @@ const JType* Attributor::completeCall(Candidate& c, CallSite& site, Env& env, co
     if (a.type != nullptr && !open.empty()) unify(formal(i), a.type, bindings, open, 0);
   }
   // Arguments that are generic calls with open type arguments take them from
-  // their formal parameter.
+  // their formal parameter; those still open may come from the target.
+  std::vector<const TypeVariable*> argumentVariables;
   for (std::size_t i = 0; i < site.arguments.size(); ++i) {
     CallArgument& a = site.arguments[i];
     if (a.type == nullptr || formal(i) == nullptr) continue;
@@ -855,6 +917,11 @@ const JType* Attributor::completeCall(Candidate& c, CallSite& site, Env& env, co
     Substitution innerBindings;
     const JType* f = _factory.substitute(formal(i), bindings);
     unify(a.type, f->isPrimitive() ? _types.box(f) : f, innerBindings, inner, 0);
+    for (const TypeVariable* v : inner) {
+      if (innerBindings.find(v) == nullptr && !isOpen(v, open) && !isOpen(v, argumentVariables)) {
+        argumentVariables.push_back(v);
+      }
+    }
     if (innerBindings.empty()) continue;
     a.type = _factory.substitute(a.type, innerBindings);
     if (a.expr != nullptr) finish(a.expr, a.type);
@@ -863,47 +930,180 @@ const JType* Attributor::completeCall(Candidate& c, CallSite& site, Env& env, co
   }
   // From the target type.
   if (target != nullptr && !open.empty() && c.result != nullptr) {
+    const JType* boxedTarget = target->isPrimitive() ? _types.box(target) : target;
     Substitution fromTarget;
-    unify(c.result, target->isPrimitive() ? _types.box(target) : target, fromTarget, open, 0);
+    unify(c.result, boxedTarget, fromTarget, open, 0);
+    Substitution s;  // for the open variables of the arguments' calls
     for (const auto& [v, t] : fromTarget.pairs) {
       // The target's own open variables (of an enclosing call) tell nothing.
       const bool foreign = t->kind == JKind::Variable && t->variable->isInference && !isOpen(t->variable, open);
       const JType* existing = bindings.find(v);
       const bool weak = existing == nullptr || (existing->kind == JKind::Variable && existing->variable->isInference);
-      if (weak && !foreign) bindings.set(v, t);
+      if (weak && !foreign) {
+        // An argument's call bound to the same variable: the same type.
+        if (existing != nullptr && isOpen(existing->variable, argumentVariables)) s.set(existing->variable, t);
+        bindings.set(v, t);
+      }
+    }
+    // fold(List.of(), ...) as a List<BigDecimal>: the open variables of an
+    // argument's call that the result is made of come from the target too.
+    if (!argumentVariables.empty()) {
+      Substitution inner;
+      unify(_factory.substitute(c.result, bindings), boxedTarget, inner, argumentVariables, 0);
+      for (const auto& [v, t] : inner.pairs) {
+        if (t->kind == JKind::Variable && t->variable->isInference && !isOpen(t->variable, argumentVariables)) continue;
+        if (s.find(v) == nullptr) s.set(v, t);
+      }
+      if (!s.empty()) {
+        for (auto& [v, t] : bindings.pairs) t = _factory.substitute(t, s);
+        for (CallArgument& a : site.arguments) {
+          const JType* changed = a.type != nullptr ? _factory.substitute(a.type, s) : nullptr;
+          if (changed == a.type) continue;
+          a.type = changed;
+          if (a.expr != nullptr) finish(a.expr, a.type);
+        }
+      }
     }
   }
   // Lambdas and method references, with what is known so far.
-  for (std::size_t i = 0; i < site.arguments.size(); ++i) {
+  std::vector<const JType*> parameters;
+  auto attributeFunctional = [&](std::size_t i) {
     CallArgument& a = site.arguments[i];
-    if (a.type != nullptr || a.syntax == nullptr) continue;
     const JType* f = formal(i) != nullptr ? _factory.substitute(formal(i), bindings) : nullptr;
-    Typed t = expr(a.syntax, env, f);
+    Typed t = a.pending != nullptr ? finishPolyArgument(*a.pending, env, f) : expr(a.syntax, env, f);
     a.expr = t.expr;
     a.type = t.type;
-    if (f == nullptr || open.empty()) continue;
+    if (f == nullptr || open.empty()) return;
     if (a.isPolyCall) {
       unify(formal(i), t.type, bindings, open, 0);
-      continue;
+      return;
     }
     const JType* fnResult = nullptr;
-    if (functionType(formal(i), nullptr, &fnResult) == nullptr || fnResult == nullptr) continue;
-    const ast::Expr* inner = stripParens(a.syntax);
+    if (functionType(formal(i), nullptr, &fnResult) == nullptr || fnResult == nullptr) return;
     an_expr* core = t.expr;
     while (core != nullptr && core->kind == ek_operation && core->operator_kind == ok_parenthesis) core = core->operands;
-    (void)inner;
     const JType* const* bodyResult = _lambdaResults.find(core);
     if (bodyResult != nullptr && *bodyResult != nullptr) unify(fnResult, *bodyResult, bindings, open, 0);
     // Type::method with the receiver as first parameter tells that
     // parameter's type (Comparator.comparing(P::name) is over P).
     if (const JType* const* receiver = _referenceReceivers.find(core)) {
-      std::vector<const JType*> parameters;
       if (functionType(formal(i), &parameters, nullptr) != nullptr && !parameters.empty()) {
         unify(parameters.front(), *receiver, bindings, open, 0);
       }
     }
+    // The parameter types of an exact method reference or an explicitly
+    // typed lambda tell those of the function (JLS 18.2.1) where nothing
+    // else did: apply(delegate::onClose, ...), comparingInt((P a) -> a.d).
+    const std::span<const JType* const>* exact = _referenceParameters.find(core);
+    const bool explicitLambda = exact == nullptr && core != nullptr && core->kind == ek_lambda && a.lambdaArity > 0 &&
+                                isExplicitLambda(stripParens(a.syntax), env.file->text());
+    if ((exact == nullptr || exact->empty()) && !explicitLambda) return;
+    if (functionType(formal(i), &parameters, nullptr) == nullptr) return;
+    std::vector<const JType*> declared;
+    if (exact != nullptr) {
+      declared.assign(exact->begin(), exact->end());
+    } else if (core->lambda_scope != nullptr) {
+      // Its parameters are the first variables of its scope.
+      const std::size_t n = std::min(parameters.size(), static_cast<std::size_t>(a.lambdaArity));
+      for (a_declaration* d = core->lambda_scope->declarations; d != nullptr && declared.size() < n; d = d->next) {
+        if (d->kind == dk_variable) declared.push_back(localVariableType(static_cast<a_variable*>(d)));
+      }
+    }
+    if (declared.empty() || declared.size() > parameters.size()) return;
+    const std::size_t offset = parameters.size() - declared.size();
+    Substitution s;
+    for (std::size_t j = 0; j < declared.size(); ++j) unify(parameters[offset + j], declared[j], s, open, 0);
+    for (const auto& [v, type] : s.pairs) {
+      const JType* existing = bindings.find(v);
+      if (existing == nullptr || (existing->kind == JKind::Variable && existing->variable->isInference)) {
+        bindings.set(v, type);
+      }
+    }
+  };
+  std::size_t functional = 0;
+  for (const CallArgument& a : site.arguments) functional += a.type == nullptr && a.syntax != nullptr ? 1 : 0;
+  if (functional < 2 || open.empty()) {
+    for (std::size_t i = 0; i < site.arguments.size(); ++i) {
+      if (site.arguments[i].type == nullptr && site.arguments[i].syntax != nullptr) attributeFunctional(i);
+    }
+  } else {
+    // First those whose parameter types are known (JLS 18.5.2.2), else the
+    // next in their order: apply(delegate::onClose, () -> h.run()).
+    auto ready = [&](std::size_t i) {
+      const CallArgument& a = site.arguments[i];
+      if (a.isPolyCall || formal(i) == nullptr) return true;
+      const JType* f = _factory.substitute(formal(i), bindings);
+      if (f->kind == JKind::Variable) return !isOpen(f->variable, open);
+      if (a.exactReference || isExplicitLambda(stripParens(a.syntax), env.file->text())) return true;
+      if (functionType(f, &parameters, nullptr) == nullptr) return true;
+      for (const JType* p : parameters) {
+        if (mentions(p, open)) return false;
+      }
+      return true;
+    };
+    std::vector<std::size_t> waiting;
+    waiting.reserve(functional);
+    for (std::size_t i = 0; i < site.arguments.size(); ++i) {
+      if (site.arguments[i].type == nullptr && site.arguments[i].syntax != nullptr) waiting.push_back(i);
+    }
+    while (!waiting.empty()) {
+      std::size_t next = 0;
+      while (next < waiting.size() && !ready(waiting[next])) ++next;
+      if (next == waiting.size()) next = 0;
+      const std::size_t i = waiting[next];
+      waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(next));
+      attributeFunctional(i);
+    }
   }
+  if (!open.empty() && !bindings.empty()) incorporateBounds(bindings, open, target);
   return _factory.substitute(c.result, bindings);
+}
+
+// Variables bound to a class type with the open variables of another
+// inference among its arguments (a constructor reference C::new, a diamond
+// in a lambda body) take those from their declared bounds: with M extends
+// Map<K, D>, TreeMap<K', V'> is TreeMap<K, D>. Then the bindings that name
+// other bound variables are given their types.
+void Attributor::incorporateBounds(Substitution& bindings, const std::vector<const TypeVariable*>& open,
+                                   const JType* target) {
+  Substitution declared;
+  bool declaredMade = false;
+  for (std::size_t k = 0; k < bindings.pairs.size(); ++k) {
+    const TypeVariable* v = bindings.pairs[k].first;
+    const JType* t = bindings.pairs[k].second;
+    if (t == nullptr || t->kind != JKind::Class || t->arguments.empty() || v->bounds.empty()) continue;
+    std::vector<const TypeVariable*> others;
+    collectInferenceVariables(t, others, 0);
+    std::erase_if(others, [&](const TypeVariable* w) { return isOpen(w, open) || mentions(target, {w}); });
+    if (others.empty()) continue;
+    if (!declaredMade) {
+      // The bounds name the declared variables: those of the call's own stand for theirs.
+      for (const TypeVariable* w : open) {
+        const JType* u = bindings.find(w);
+        if (u == nullptr) u = _factory.variable(const_cast<TypeVariable*>(w));
+        declared.set(w, u);
+        if (w->origin != nullptr) declared.set(w->origin, u);
+      }
+      declaredMade = true;
+    }
+    Substitution s;
+    for (const JType* bound : v->bounds) unify(_factory.substitute(bound, declared), t, s, others, 0);
+    std::erase_if(s.pairs, [&](const auto& pair) { return mentions(pair.second, others); });
+    if (s.empty()) continue;
+    for (auto& [w, u] : bindings.pairs) u = _factory.substitute(u, s);
+    for (auto& [w, u] : declared.pairs) u = _factory.substitute(u, s);
+  }
+  if (bindings.pairs.size() < 2) return;
+  for (int pass = 0; pass < 3; ++pass) {
+    bool changed = false;
+    for (auto& [v, t] : bindings.pairs) {
+      const JType* resolved = _factory.substitute(t, bindings);
+      if (resolved == t || mentions(resolved, {v})) continue;
+      t = resolved;
+      changed = true;
+    }
+    if (!changed) break;
+  }
 }
 
 a_declaration* Attributor::unresolvedCall(std::u16string_view name, const std::vector<Candidate>& candidates) {
@@ -950,13 +1150,21 @@ bool Attributor::clearlyInapplicable(const Candidate& c, const CallSite& site) {
 }
 
 Attributor::Typed Attributor::methodCall(const ast::MethodCall& call, Env& env, const JType* target) {
+  PendingCall p;
+  prepareMethodCall(call, env, p);
+  return finishMethodCall(p, env, target);
+}
+
+void Attributor::prepareMethodCall(const ast::MethodCall& call, Env& env, PendingCall& p) {
   const std::u16string_view name = text(call.name, env);
   an_expr* e = newExprAt(ek_call, call.name.empty() ? call.offset : call.name.offset, env);
-  CallSite site;
+  p.call = &call;
+  p.e = e;
+  CallSite& site = p.site;
   site.name = name;
   site.offset = call.name.offset;
-  std::vector<Candidate> candidates;
-  bool receiverKnown = true;
+  std::vector<Candidate>& candidates = p.candidates;
+  bool& receiverKnown = p.receiverKnown;
   if (call.target == nullptr) {
     // The innermost enclosing class with a method of that name.
     for (a_scope* s = env.scope; s != nullptr && candidates.empty(); s = s->parent) {
@@ -1056,6 +1264,17 @@ Attributor::Typed Attributor::methodCall(const ast::MethodCall& call, Env& env, 
       candidates.front().varargs = candidates.front().formals.size() != site.arguments.size();
     }
   }
+  p.chosen = chosen;
+}
+
+Attributor::Typed Attributor::finishMethodCall(PendingCall& p, Env& env, const JType* target) {
+  const ast::MethodCall& call = *p.call;
+  const std::u16string_view name = p.site.name;
+  an_expr* e = p.e;
+  CallSite& site = p.site;
+  std::vector<Candidate>& candidates = p.candidates;
+  a_method* chosen = p.chosen;
+  const bool receiverKnown = p.receiverKnown;
   const JType* type = _factory.error();
   if (chosen != nullptr) {
     type = completeCall(candidates.front(), site, env, target);
@@ -1089,7 +1308,7 @@ Attributor::Typed Attributor::methodCall(const ast::MethodCall& call, Env& env, 
   return finish(e, type);
 }
 
-Attributor::Typed Attributor::newClass(const ast::NewClass& n, Env& env, const JType* target) {
+Attributor::Typed Attributor::newClass(const ast::NewClass& n, Env& env, const JType* target, PendingCall* defer) {
   an_expr* e = newExpr(ek_new, n, env);
   const JType* type = _factory.error();
   if (n.outer != nullptr) {
@@ -1149,6 +1368,10 @@ Attributor::Typed Attributor::newClass(const ast::NewClass& n, Env& env, const J
     cls = _types.known("java/lang/Object");
   }
   e->anonymous_class = anonymous;  // the constructor is chosen for it
+  if (defer != nullptr && anonymous == nullptr) {
+    prepareConstructorCall(*defer, e, cls, created, n.arguments, n, env, diamond);
+    return Typed{};
+  }
   Typed t = constructorCall(e, cls, created, n.arguments, n, env, target, diamond && anonymous == nullptr);
   if (anonymous != nullptr) {
     // The anonymous class's own constructor passes the arguments on to this one.
@@ -1164,7 +1387,18 @@ Attributor::Typed Attributor::newClass(const ast::NewClass& n, Env& env, const J
 Attributor::Typed Attributor::constructorCall(an_expr* e, a_reference_type* cls, const JType* classType,
                                               std::span<ast::Expr* const> arguments, const ast::Node& at, Env& env,
                                               const JType* target, bool diamond) {
-  CallSite site;
+  PendingCall p;
+  prepareConstructorCall(p, e, cls, classType, arguments, at, env, diamond);
+  return finishConstructorCall(p, env, target);
+}
+
+void Attributor::prepareConstructorCall(PendingCall& p, an_expr* e, a_reference_type* cls, const JType* classType,
+                                        std::span<ast::Expr* const> arguments, const ast::Node& at, Env& env,
+                                        bool diamond) {
+  p.e = e;
+  p.cls = cls;
+  p.offset = at.offset;
+  CallSite& site = p.site;
   site.name = nameOf(cls);
   site.offset = at.offset;
   site.receiver = classType;
@@ -1178,7 +1412,7 @@ Attributor::Typed Attributor::constructorCall(an_expr* e, a_reference_type* cls,
     }
     site.receiver = _factory.classType(cls, _factory.copy(args));
   }
-  std::vector<Candidate> candidates;
+  std::vector<Candidate>& candidates = p.candidates;
   collectConstructors(cls, candidates);
   dropInaccessible(candidates, env, e->kind == ek_new ? e->anonymous_class : nullptr);
   attributeArguments(arguments, site, env);
@@ -1186,6 +1420,15 @@ Attributor::Typed Attributor::constructorCall(an_expr* e, a_reference_type* cls,
   if (chosen == nullptr && candidates.size() == 1 && !clearlyInapplicable(candidates.front(), site)) {
     chosen = candidates.front().method;
   }
+  p.chosen = chosen;
+}
+
+Attributor::Typed Attributor::finishConstructorCall(PendingCall& p, Env& env, const JType* target) {
+  an_expr* e = p.e;
+  a_reference_type* cls = p.cls;
+  CallSite& site = p.site;
+  std::vector<Candidate>& candidates = p.candidates;
+  a_method* chosen = p.chosen;
   const JType* type = site.receiver;
   if (chosen != nullptr) {
     Candidate& c = candidates.front();
@@ -1196,7 +1439,7 @@ Attributor::Typed Attributor::constructorCall(an_expr* e, a_reference_type* cls,
   } else {
     attributeWithoutTarget(site, env);
     if (!cls->is_error && (!candidates.empty() || !site.arguments.empty())) {
-      report(env, at.offset, MessageId::ConstructorNotFound,
+      report(env, p.offset, MessageId::ConstructorNotFound,
              {FillIn{'n', displayName(cls)}, FillIn{'s', argumentText(site)}});
     }
   }
@@ -1256,6 +1499,19 @@ Attributor::Typed Attributor::lambda(const ast::Lambda& l, Env& env, const JType
   return finish(e, fn != nullptr ? target : _factory.error());
 }
 
+// The parameter types of the one method an exact method reference refers
+// to, seen from its qualifier: they tell the function's parameter types.
+void Attributor::recordExactParameters(an_expr* e, a_method* method, const JType* qualifier,
+                                       a_reference_type* declaring) {
+  const MethodGenerics& g = _types.methodGenerics(method);
+  if (g.parameterTypes.size() != parameterCount(method)) return;
+  std::vector<const JType*> types;
+  types.reserve(g.parameterTypes.size());
+  const Substitution s = _types.memberSubstitution(qualifier, declaring);
+  for (const JType* p : g.parameterTypes) types.push_back(_factory.substitute(p, s));
+  _referenceParameters.set(e, _factory.copy(types));
+}
+
 Attributor::Typed Attributor::methodReference(const ast::MethodReference& m, Env& env, const JType* target) {
   an_expr* e = newExpr(ek_method_reference, m, env);
   e->references_constructor = m.isConstructor;
@@ -1294,11 +1550,13 @@ Attributor::Typed Attributor::methodReference(const ast::MethodReference& m, Env
     _lambdaResults.set(e, nullptr);
     return finish(e, fn != nullptr ? target : _factory.error());
   }
+  std::vector<const TypeVariable*> classVariables;  // C::new of a generic class C: its type arguments, inferred
   auto trySite = [&](std::vector<Candidate> candidates, std::vector<const JType*> types, const JType* receiver,
                      bool staticOnly) -> a_method* {
     if (candidates.empty()) return nullptr;
     CallSite site;
     site.receiver = receiver;
+    site.classVariables = classVariables;
     for (const JType* t : types) {
       CallArgument a;
       a.type = t;
@@ -1322,9 +1580,25 @@ Attributor::Typed Attributor::methodReference(const ast::MethodReference& m, Env
     } else if (qualifierType->kind == JKind::Class) {
       std::vector<Candidate> ctors;
       collectConstructors(qualifierType->declaration, ctors);
-      if (fn != nullptr) chosen = trySite(ctors, parameters, qualifierType, false);
+      const JType* created = qualifierType;
+      const ClassGenerics& generics = _types.classGenerics(qualifierType->declaration);
+      if (qualifierType->arguments.empty() && !generics.parameters.empty() && fn != nullptr) {
+        // C::new of a generic class C: its type arguments are inferred as for new C<>(...).
+        std::vector<const JType*> args;
+        for (TypeVariable* v : generics.parameters) {
+          TypeVariable* fresh = _factory.freshCopy(v);
+          classVariables.push_back(fresh);
+          args.push_back(_factory.variable(fresh));
+        }
+        created = _factory.classType(qualifierType->declaration, _factory.copy(args));
+      }
+      if (fn != nullptr) chosen = trySite(ctors, parameters, created, false);
       if (chosen == nullptr && !ctors.empty()) chosen = ctors.front().method;
       if (produced == nullptr) produced = qualifierType;
+      if (chosen != nullptr && ctors.size() == 1 && created == qualifierType && !chosen->is_varargs &&
+          _types.methodGenerics(chosen).parameters.empty()) {
+        recordExactParameters(e, chosen, qualifierType, qualifierType->declaration);
+      }
     }
   } else {
     const std::u16string_view name = text(m.name, env);
@@ -1354,6 +1628,10 @@ Attributor::Typed Attributor::methodReference(const ast::MethodReference& m, Env
       // Without a usable target, a method of that name.
       chosen = methods.front().method;
       produced = _types.memberType(qualifierType, methods.front().declaring, _types.methodGenerics(chosen).result);
+    }
+    if (chosen != nullptr && methods.size() == 1 && !chosen->is_varargs &&
+        _types.methodGenerics(chosen).parameters.empty()) {
+      recordExactParameters(e, chosen, qualifierType, methods.front().declaring);
     }
     if (chosen == nullptr && !mayLackMembers(qualifierType)) {
       report(env, m.name.offset, MessageId::MethodNotFound,

@@ -2,6 +2,7 @@
 // attributor's source files only.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "frontend/sema/attributor.h"
@@ -44,10 +45,14 @@ struct CallArgument {
   // Method references: the numbers of parameters a function may have for
   // some method of that name to fit (empty: not known).
   std::vector<std::size_t> referenceArities;
+  bool exactReference = false;  // one method (or constructor) it may refer to, not generic
   // A generic call or diamond creation with lambdas among its arguments:
   // attributed once the method is chosen, with its parameter as target.
   bool isPolyCall = false;
   const JType* estimate = nullptr;  // a poly call's erased result, when its receiver tells it
+  // A poly call prepared up to its method: its result type, with its own
+  // inference variables open, is known before it is finished.
+  std::shared_ptr<Attributor::PendingCall> pending;
 };
 
 struct Attributor::CallSite {
@@ -67,6 +72,20 @@ struct Attributor::Candidate {
   const JType* result = nullptr;
   bool varargs = false;  // applicable only by variable arity
   int phase = 0;
+};
+
+struct Attributor::PendingCall {
+  const ast::MethodCall* call = nullptr;  // a method call; else an instance creation
+  an_expr* e = nullptr;                   // set once prepared
+  CallSite site;
+  std::vector<Candidate> candidates;  // the chosen one first
+  a_method* chosen = nullptr;
+  bool receiverKnown = true;
+  a_reference_type* cls = nullptr;  // creations: the class whose constructor is called
+  std::uint32_t offset = 0;
+
+  // The chosen method's result, its type arguments still open.
+  const JType* result() const { return chosen != nullptr ? candidates.front().result : nullptr; }
 };
 
 }  // namespace frontend

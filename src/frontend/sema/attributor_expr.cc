@@ -151,6 +151,30 @@ Attributor::Typed Attributor::expr(const ast::Expr* e, Env& env, const JType* ta
   return t;
 }
 
+Attributor::Typed Attributor::preparePolyArgument(const ast::Expr* e, Env& env, PendingCall& p) {
+  if (_stopped || expressionDepth >= kMaxExpressionDepth) return expr(e, env);
+  ++expressionDepth;
+  Typed t;
+  if (const auto* call = e->as<ast::MethodCall>()) {
+    prepareMethodCall(*call, env, p);
+  } else if (const auto* creation = e->as<ast::NewClass>()) {
+    t = newClass(*creation, env, nullptr, &p);
+  }
+  --expressionDepth;
+  return t;
+}
+
+Attributor::Typed Attributor::finishPolyArgument(PendingCall& p, Env& env, const JType* target) {
+  ++expressionDepth;
+  Typed t = p.call != nullptr ? finishMethodCall(p, env, target) : finishConstructorCall(p, env, target);
+  --expressionDepth;
+  if (target != nullptr && t.type != nullptr && !t.type->isError()) {
+    const JType* refined = refine(t.type, target);
+    if (refined != t.type) t = finish(t.expr, refined);
+  }
+  return t;
+}
+
 Attributor::Typed Attributor::exprIn(const ast::Expr* e, Env& env, const JType* target) {
   switch (e->kind) {
     case ast::NodeKind::Literal: return literal(*e->as<ast::Literal>(), env);

@@ -1776,6 +1776,174 @@ const std::vector<Fixture>& fixtures() {
        "}\n"}},
      {{8, "javax.swing.TransferHandler.<init>()"}, {12, "p.Base.<init>()"}, {13, "p.Base.<init>(java.lang.String)"}},
      {}},
+    // ---- Inference with poly arguments (JLS 15.12.2, 18.2.1, 18.5): methods
+    // chosen before a poly argument is typed, exact method references and
+    // explicitly typed lambdas, the target over a standalone argument, generic
+    // constructor and method references.
+    {"RegressionPolyArgumentsInOverloadedCalls",
+     {{"Dijkstra.java",
+       "import java.util.*;\n"
+       "\n"
+       "class Dijkstra {\n"
+       "  static class Node {\n"
+       "    final int cost;\n"
+       "    final int d;\n"
+       "    Node(int cost, int d) { this.cost = cost; this.d = d; }\n"
+       "  }\n"
+       "  static class P { int d; String s; }\n"
+       "  static int q(int x) { return x; }\n"
+       "  static String q(Comparator<P> c) { return \"by d\"; }\n"
+       "\n"
+       "  int run(List<Node> nodes) {\n"
+       "    PriorityQueue<Node> open = new PriorityQueue<>(Comparator.comparingInt(a -> a.cost));\n"
+       "    PriorityQueue<Node> byD = new PriorityQueue<Node>(Comparator.comparingInt(n -> n.d));\n"
+       "    List<Comparator<Node>> orders = List.of(Comparator.comparingInt(n -> n.cost));\n"
+       "    int label = q(Comparator.comparingInt(p -> p.d)).length() + q(3);\n"
+       "    open.addAll(nodes);\n"
+       "    byD.addAll(nodes);\n"
+       "    return open.poll().cost + byD.peek().d + orders.get(0).compare(nodes.get(0), nodes.get(1)) + label;\n"
+       "  }\n"
+       "}\n"}},
+     {{14, "java.util.PriorityQueue.<init>(java.util.Comparator)"},
+      {14, "java.util.Comparator.comparingInt(java.util.function.ToIntFunction)"}, {14, "field Dijkstra.Node.cost"},
+      {15, "java.util.PriorityQueue.<init>(java.util.Comparator)"}, {15, "field Dijkstra.Node.d"},
+      {16, "java.util.List.of(java.lang.Object)"}, {16, "field Dijkstra.Node.cost"},
+      {17, "Dijkstra.q(java.util.Comparator)"}, {17, "field Dijkstra.P.d"}, {17, "java.lang.String.length()"},
+      {17, "Dijkstra.q(int)"}, {20, "java.util.PriorityQueue.poll()"}, {20, "field Dijkstra.Node.cost"},
+      {20, "java.util.PriorityQueue.peek()"}, {20, "field Dijkstra.Node.d"},
+      {20, "java.util.Comparator.compare(java.lang.Object,java.lang.Object)"}},
+     {argument(16, "java.util.List.of(java.lang.Object)", 0, "java.util.Comparator"),
+      result(17, "Dijkstra.q(java.util.Comparator)", "java.lang.String"),
+      result(20, "java.util.PriorityQueue.poll()", "Dijkstra.Node")}},
+    {"RegressionExactReferencesAndExplicitLambdasInfer",
+     {{"Closer.java",
+       "import java.io.IOException;\n"
+       "import java.util.*;\n"
+       "import java.util.stream.*;\n"
+       "\n"
+       "class Closer {\n"
+       "  interface IOFunction<T, R> { R apply(T t) throws IOException; }\n"
+       "  interface IOBiFunction<T, U, R> { R apply(T t, U u) throws IOException; }\n"
+       "  static class Delegate {\n"
+       "    String onClose(Runnable r) { r.run(); return \"closed\"; }\n"
+       "  }\n"
+       "  static class P { int d; String s; }\n"
+       "  static <T, R> R apply(IOFunction<T, R> f, T t) throws IOException { return f.apply(t); }\n"
+       "  static <T, U, R> R apply(IOBiFunction<T, U, R> f, T t) throws IOException { return f.apply(t, null); }\n"
+       "  static <T, R> R call(IOFunction<T, R> f, T t) throws IOException { return f.apply(t); }\n"
+       "\n"
+       "  int run(Delegate delegate, Runnable h, List<P> ps) throws IOException {\n"
+       "    int n = apply(delegate::onClose, () -> h.run()).length();\n"
+       "    boolean closed = call(delegate::onClose, () -> h.run()).isEmpty();\n"
+       "    Comparator<P> c = Comparator.comparingInt((P a) -> a.d).thenComparing(a -> a.s.trim());\n"
+       "    var byS = Collectors.toMap((P a) -> a.s, a -> a.d);\n"
+       "    return (closed ? n : 0) + ps.stream().collect(byS).get(\"x\").intValue() + "
+       "c.compare(ps.get(0), ps.get(1));\n"
+       "  }\n"
+       "}\n"}},
+     {{17, "Closer.apply(Closer.IOFunction,java.lang.Object)"}, {17, "Closer.Delegate.onClose(java.lang.Runnable)"},
+      {17, "java.lang.Runnable.run()"}, {17, "java.lang.String.length()"},
+      {18, "Closer.call(Closer.IOFunction,java.lang.Object)"}, {18, "Closer.Delegate.onClose(java.lang.Runnable)"},
+      {18, "java.lang.Runnable.run()"}, {18, "java.lang.String.isEmpty()"},
+      {19, "java.util.Comparator.comparingInt(java.util.function.ToIntFunction)"}, {19, "field Closer.P.d"},
+      {19, "java.util.Comparator.thenComparing(java.util.function.Function)"}, {19, "field Closer.P.s"},
+      {19, "java.lang.String.trim()"},
+      {20, "java.util.stream.Collectors.toMap(java.util.function.Function,java.util.function.Function)"},
+      {20, "field Closer.P.s"}, {20, "field Closer.P.d"},
+      {21, "java.util.stream.Stream.collect(java.util.stream.Collector)"}, {21, "java.util.Map.get(java.lang.Object)"},
+      {21, "java.lang.Integer.intValue()"}},
+     {result(17, "Closer.apply(Closer.IOFunction,java.lang.Object)", "java.lang.String"),
+      result(18, "Closer.call(Closer.IOFunction,java.lang.Object)", "java.lang.String"),
+      argument(18, "Closer.call(Closer.IOFunction,java.lang.Object)", 1, "java.lang.Runnable"),
+      initializer(20, "byS", "java.util.stream.Collector"),
+      result(21, "java.util.Map.get(java.lang.Object)", "java.lang.Integer")}},
+    {"RegressionTargetTypeOverStandaloneArgument",
+     {{"Folds.java",
+       "import java.math.BigDecimal;\n"
+       "import java.util.*;\n"
+       "import java.util.function.BiFunction;\n"
+       "\n"
+       "class Folds {\n"
+       "  static <T, U> U fold(Iterable<T> xs, U zero, BiFunction<U, ? super T, U> f) {\n"
+       "    U acc = zero;\n"
+       "    for (T x : xs) acc = f.apply(acc, x);\n"
+       "    return acc;\n"
+       "  }\n"
+       "\n"
+       "  BigDecimal run(List<Integer> in) {\n"
+       "    List<BigDecimal> running = fold(in, List.of(), (l, i) -> {\n"
+       "      List<BigDecimal> next = new ArrayList<>(l);\n"
+       "      next.add(l.isEmpty() ? BigDecimal.valueOf(i) : l.get(l.size() - 1).add(BigDecimal.valueOf(i)));\n"
+       "      return next;\n"
+       "    });\n"
+       "    List<BigDecimal> kept = fold(in, new ArrayList<>(), (l, i) -> {\n"
+       "      l.add(l.isEmpty() ? BigDecimal.valueOf(i) : l.get(0).max(BigDecimal.valueOf(i)));\n"
+       "      return l;\n"
+       "    });\n"
+       "    List<BigDecimal> none = fold(in, Collections.emptyList(), "
+       "(l, i) -> l.isEmpty() ? l : List.of(l.get(0).negate()));\n"
+       "    List<BigDecimal> reduced = in.stream().reduce(List.of(), (l, i) -> {\n"
+       "      List<BigDecimal> next = new ArrayList<>(l);\n"
+       "      next.add(BigDecimal.valueOf(i).add(l.isEmpty() ? BigDecimal.ONE : l.get(0).abs()));\n"
+       "      return next;\n"
+       "    }, (x, y) -> x);\n"
+       "    return running.get(0).add(kept.get(0)).add(none.get(0)).add(reduced.get(0));\n"
+       "  }\n"
+       "}\n"}},
+     {{13, "Folds.fold(java.lang.Iterable,java.lang.Object,java.util.function.BiFunction)"},
+      {13, "java.util.List.of()"},
+      {15, "java.util.List.get(int)"}, {15, "java.math.BigDecimal.add(java.math.BigDecimal)"},
+      {18, "Folds.fold(java.lang.Iterable,java.lang.Object,java.util.function.BiFunction)"},
+      {18, "java.util.ArrayList.<init>()"}, {19, "java.util.ArrayList.get(int)"},
+      {19, "java.math.BigDecimal.max(java.math.BigDecimal)"},
+      {22, "Folds.fold(java.lang.Iterable,java.lang.Object,java.util.function.BiFunction)"},
+      {22, "java.util.Collections.emptyList()"}, {22, "java.math.BigDecimal.negate()"},
+      {23, "java.util.stream.Stream.reduce(java.lang.Object,java.util.function.BiFunction,"
+           "java.util.function.BinaryOperator)"},
+      {23, "java.util.List.of()"}, {25, "java.math.BigDecimal.abs()"}},
+     {result(15, "java.util.List.get(int)", "java.math.BigDecimal"),
+      result(19, "java.util.ArrayList.get(int)", "java.math.BigDecimal"),
+      result(22, "java.util.List.get(int)", "java.math.BigDecimal"),
+      result(25, "java.util.List.get(int)", "java.math.BigDecimal")}},
+    {"RegressionGenericConstructorAndMethodReferenceArguments",
+     {{"Index.java",
+       "import java.util.*;\n"
+       "import java.util.stream.*;\n"
+       "\n"
+       "class Index {\n"
+       "  int run(List<String> words) {\n"
+       "    int shortest = words.stream().collect(Collectors.groupingBy(String::length, TreeMap::new, "
+       "Collectors.counting())).firstKey().intValue();\n"
+       "    String first = words.stream().collect(Collectors.toMap(w -> w, w -> w.length(), (a, b) -> a, "
+       "TreeMap::new)).firstKey().trim();\n"
+       "    String least = words.stream().collect(Collectors.toCollection(TreeSet::new)).first().trim();\n"
+       "    String most = words.stream().collect(Collectors.toCollection(() -> new TreeSet<>())).last().trim();\n"
+       "    String head = words.stream().collect(Collectors.collectingAndThen(Collectors.toList(), "
+       "Collections::unmodifiableList)).get(0).trim();\n"
+       "    return shortest + first.length() + least.length() + most.length() + head.length();\n"
+       "  }\n"
+       "}\n"}},
+     {{6, "java.util.stream.Collectors.groupingBy(java.util.function.Function,java.util.function.Supplier,"
+          "java.util.stream.Collector)"},
+      {6, "java.lang.String.length()"}, {6, "java.util.TreeMap.<init>()"},
+      {6, "java.util.stream.Collectors.counting()"},
+      {6, "java.util.TreeMap.firstKey()"}, {6, "java.lang.Integer.intValue()"},
+      {7, "java.util.stream.Collectors.toMap(java.util.function.Function,java.util.function.Function,"
+          "java.util.function.BinaryOperator,java.util.function.Supplier)"},
+      {7, "java.util.TreeMap.<init>()"}, {7, "java.util.TreeMap.firstKey()"}, {7, "java.lang.String.trim()"},
+      {8, "java.util.stream.Collectors.toCollection(java.util.function.Supplier)"}, {8, "java.util.TreeSet.<init>()"},
+      {8, "java.util.TreeSet.first()"}, {8, "java.lang.String.trim()"},
+      {9, "java.util.stream.Collectors.toCollection(java.util.function.Supplier)"}, {9, "java.util.TreeSet.<init>()"},
+      {9, "java.util.TreeSet.last()"}, {9, "java.lang.String.trim()"},
+      {10, "java.util.stream.Collectors.collectingAndThen(java.util.stream.Collector,java.util.function.Function)"},
+      {10, "java.util.stream.Collectors.toList()"}, {10, "java.util.Collections.unmodifiableList(java.util.List)"},
+      {10, "java.util.List.get(int)"}, {10, "java.lang.String.trim()"}},
+     {result(6, "java.util.stream.Stream.collect(java.util.stream.Collector)", "java.util.TreeMap"),
+      result(6, "java.util.TreeMap.firstKey()", "java.lang.Integer"),
+      result(7, "java.util.TreeMap.firstKey()", "java.lang.String"),
+      result(8, "java.util.TreeSet.first()", "java.lang.String"),
+      result(9, "java.util.TreeSet.last()", "java.lang.String"),
+      result(10, "java.util.List.get(int)", "java.lang.String")}},
   };
   return all;
 }
