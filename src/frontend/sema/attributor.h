@@ -205,6 +205,7 @@ class Attributor {
   void collectConstructors(a_reference_type* type, std::vector<Candidate>& out);
   a_method* selectMethod(std::vector<Candidate>& candidates, CallSite& site, Env& env);
   bool isApplicable(Candidate& c, CallSite& site, int phase);
+  bool isArrayTarget(const JType* to);
   bool fitsInferredBounds(const Candidate& c, const CallSite& site, bool varargs, bool loose);
   bool isAccessible(const a_method* m, const a_reference_type* declaring, const Env& env,
                     const a_reference_type* anonymous = nullptr);

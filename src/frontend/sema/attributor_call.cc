@@ -442,6 +442,15 @@ const JType* formalFor(const std::vector<const JType*>& formals, std::size_t i, 
 
 }  // namespace
 
+// Whether an array converts to a value of type to (an erased type).
+bool Attributor::isArrayTarget(const JType* to) {
+  if (to == nullptr || to->isError() || to->kind == JKind::Array || to->kind == JKind::Variable) return true;
+  if (to->kind != JKind::Class || to->declaration == nullptr) return false;
+  const a_reference_type* d = to->declaration;
+  return d == _types.known("java/lang/Object") || d == _types.known("java/lang/Cloneable") ||
+         d == _types.known("java/io/Serializable");
+}
+
 bool Attributor::isApplicable(Candidate& c, CallSite& site, int phase) {
   const std::size_t n = site.arguments.size();
   const std::size_t k = c.formals.size();
@@ -461,7 +470,13 @@ bool Attributor::isApplicable(Candidate& c, CallSite& site, int phase) {
       const JType* r = a.pending != nullptr ? a.pending->result() : a.estimate;
       const JType* element = r;
       while (element != nullptr && element->kind == JKind::Array) element = element->element;
-      if (element != nullptr && (element->kind == JKind::Variable || element->kind == JKind::Wildcard)) r = nullptr;
+      if (element != nullptr && (element->kind == JKind::Variable || element->kind == JKind::Wildcard)) {
+        // An array of a type still open (toArray(String[]::new)) is an
+        // array all the same: it converts only to an array, Object,
+        // Cloneable or Serializable.
+        if (r->kind == JKind::Array && !isArrayTarget(_types.fromModel(_types.erasure(f)))) return false;
+        r = nullptr;
+      }
       if (r != nullptr && !r->isPrimitive()) r = _types.fromModel(_types.erasure(r));
       if (r != nullptr && !_types.isConvertible(r, _types.fromModel(_types.erasure(f)), phase >= 2)) return false;
       continue;

@@ -1718,6 +1718,23 @@ const std::vector<Fixture>& fixtures() {
        "}\n"}},
      {{4, "java.util.Comparator.thenComparing(java.util.function.Function)"}, {4, "QualifiedReference.S.name()"}},
      {}},
+    // A generic call whose result is an array of a type still open is an
+    // array: the overload taking a List does not apply.
+    {"RegressionArrayOfAnOpenTypeIsNoList",
+     {{"ToArray.java",
+       "import java.util.*;\n"
+       "class ToArray {\n"
+       "  static String of(String r, List<String> l) { return \"\"; }\n"
+       "  static String of(String r, String... a) { return \"\"; }\n"
+       "  String map(String s) { return s; }\n"
+       "  Integer map(Integer i) { return i; }\n"
+       "  String f(List<String> xs) { return of(\"r\", xs.stream().map(this::map).toArray(String[]::new)); }\n"
+       "  String g(List<String> xs) { return of(\"r\", xs.stream().toArray(String[]::new)); }\n"
+       "  Object h(List<String> xs) { return Objects.requireNonNull(xs.stream().toArray(String[]::new)); }\n"
+       "}\n"}},
+     {{7, "ToArray.of(java.lang.String,java.lang.String[])"}, {8, "ToArray.of(java.lang.String,java.lang.String[])"},
+      {9, "java.util.Objects.requireNonNull(java.lang.Object)"}},
+     {}},
     // A multi-catch parameter has the least upper bound of its alternatives:
     // UncheckedIOException's own getCause() is not a member of it.
     {"MultiCatchParameterHasTheAlternativesCommonSupertype",
