@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "frontend/base/stable_vector.h"
 #include "frontend/model/model.h"
 #include "frontend/model/model_builder.h"
 #include "frontend/syntax/ast.h"
@@ -66,13 +66,13 @@ struct BoundUnit {
 // A source found on the class path is bound when a type of it is first
 // needed, which may be in the middle of resolving or attributing another
 // declaration that holds references to entries of these lists. The lists
-// therefore only grow at their end and never move an entry (deques): a
-// reference taken before a nested binding stays valid after it.
+// therefore only grow at their end and never move an entry: a reference
+// taken before a nested binding stays valid after it.
 struct BindingResults {
-  std::deque<PendingTypeReference> pendingTypes;
-  std::deque<BoundType> types;
-  std::deque<BoundMethod> methods;
-  std::deque<BoundUnit> units;
+  StableVector<PendingTypeReference> pendingTypes;
+  StableVector<BoundType> types;
+  StableVector<BoundMethod> methods;
+  StableVector<BoundUnit> units;
   // The sequence number before the first line of each bound file.
   std::unordered_map<const SourceFile*, std::uint32_t> firstSequence;
   // The packages that a bound unit declares (JLS 7.4.3: such a package exists
