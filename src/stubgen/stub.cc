@@ -546,12 +546,7 @@ void Stub::flushResults() {
   if (!hasResultFile()) return;  // refused a place to write: reported already
   ResultFile result;
   if (!openGeneratedFile(result, true)) return;
-  _buildHeader();
-  std::string text(walk::textOf(_header));
-  text += "\n";
-  text += walk::textOf(_importSection);
-  text += "\n";
-  text += walk::textOf(_classSection);
+  std::string text = generatedText();
   for (int i = 0; i < _followingClasses._count; ++i) text += walk::textOf(_followingClasses[i]);
   _written = commitGeneratedFile(result, text);
   if (!_written) return;

@@ -103,17 +103,22 @@ void codeGen::_buildHeader() {
   _header += kSlashLine;
 }
 
-void codeGen::flushResults() {
-  _written = false;
-  if (!hasResultFile()) return;  // refused a place to write: reported already
-  ResultFile result;
-  if (!openGeneratedFile(result)) return;
+std::string codeGen::generatedText() {
   _buildHeader();
   std::string text(walk::textOf(_header));
   text += "\n";
   text += walk::textOf(_importSection);
   text += "\n";
   text += walk::textOf(_classSection);
+  return text;
+}
+
+void codeGen::flushResults() {
+  _written = false;
+  if (!hasResultFile()) return;  // refused a place to write: reported already
+  ResultFile result;
+  if (!openGeneratedFile(result)) return;
+  std::string text = generatedText();
   _written = commitGeneratedFile(result, text);
   if (_written) Settings::flushLogStr("SRC", _resultFileName);
 }

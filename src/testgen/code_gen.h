@@ -57,6 +57,9 @@ class codeGen : public ClassParse {
   // ClassParse::commitResult says; a file that cannot be written is reported
   // as above. Returns whether the result file now holds text.
   bool commitGeneratedFile(ResultFile& result, const std::string& text);
+  // Rebuilds the header and returns the file's text: header, "\n", the
+  // import section, "\n" and the class section.
+  std::string generatedText();
 
   RString _header;
   RString _importSection;

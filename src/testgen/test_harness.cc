@@ -76,12 +76,7 @@ void TestHarness::flushResults() {
   if (!hasResultFile()) return;  // refused a place to write: reported already
   ResultFile result;
   if (!openGeneratedFile(result)) return;
-  _buildHeader();
-  std::string text(walk::textOf(_header));
-  text += "\n";
-  text += walk::textOf(_importSection);
-  text += "\n";
-  text += walk::textOf(_classSection);
+  std::string text = generatedText();
   _written = commitGeneratedFile(result, text);
   if (!_written) return;
   Settings::flushLogStr("SRI", _resultFileName);

@@ -51,6 +51,8 @@ class ScopedClassPath {
       unsetenv("EDG_CLASSPATH");
     }
   }
+  ScopedClassPath(const ScopedClassPath&) = delete;
+  ScopedClassPath& operator=(const ScopedClassPath&) = delete;
 
  private:
   std::string saved_;

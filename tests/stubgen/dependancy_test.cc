@@ -604,29 +604,7 @@ TEST_F(WalkerState, CurrentClassSurvivesCallsAndInterfaces) {
 
 // ---- classes from a library's class files ------------------------------------
 
-// Sets EDG_CLASSPATH for the scope, restoring the previous value after.
-class ScopedClassPath {
- public:
-  explicit ScopedClassPath(const std::string& value) {
-    const char* old = std::getenv("EDG_CLASSPATH");
-    hadValue_ = old != nullptr;
-    if (hadValue_) saved_ = old;
-    setenv("EDG_CLASSPATH", value.c_str(), 1);
-  }
-  ~ScopedClassPath() {
-    if (hadValue_) {
-      setenv("EDG_CLASSPATH", saved_.c_str(), 1);
-    } else {
-      unsetenv("EDG_CLASSPATH");
-    }
-  }
-  ScopedClassPath(const ScopedClassPath&) = delete;
-  ScopedClassPath& operator=(const ScopedClassPath&) = delete;
-
- private:
-  std::string saved_;
-  bool hadValue_ = false;
-};
+using testing_model::ScopedClassPath;
 
 // A library class's package name comes from its class file's path, class
 // name included and ".class" removed; the filter applies to it as to sources.
