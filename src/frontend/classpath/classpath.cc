@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <unordered_set>
 #include <utility>
 
 #include "frontend/base/binary_name.h"
@@ -110,12 +113,32 @@ std::string_view classFileStem(std::string_view fileName) {
   return {};
 }
 
-// Whether dir or a directory beneath it holds a class or source file.
-bool holdsClasses(const std::string& dir, int depth) {
+// The directories one search has entered, by device and inode: links that
+// lead back (a -> .) would otherwise make the search exponential in depth.
+struct VisitedDirectories {
+  struct Hash {
+    std::size_t operator()(const std::pair<dev_t, ino_t>& id) const {
+      return std::hash<std::uint64_t>()(static_cast<std::uint64_t>(id.first) * 0x9E3779B97F4A7C15ull ^
+                                        static_cast<std::uint64_t>(id.second));
+    }
+  };
+  std::unordered_set<std::pair<dev_t, ino_t>, Hash> ids;
+  // False when dir cannot be read or was entered before.
+  bool enter(const std::string& dir) {
+    struct stat info {};
+    return ::stat(dir.c_str(), &info) == 0 && ids.emplace(info.st_dev, info.st_ino).second;
+  }
+};
+
+// Whether dir or a directory beneath it holds a class or source file; a
+// directory met again through a link is not searched again.
+bool holdsClasses(const std::string& dir, int depth, VisitedDirectories& visited) {
+  if (!visited.enter(dir)) return false;
   bool found = false;
   forEachDirectoryEntry(dir, [&](std::string_view name, bool directory) {
     if (directory) {
-      found = depth < kMaxPackageDepth && isJavaIdentifier(name) && holdsClasses(dir + "/" + std::string(name), depth + 1);
+      found = depth < kMaxPackageDepth && isJavaIdentifier(name) &&
+              holdsClasses(dir + "/" + std::string(name), depth + 1, visited);
     } else {
       found = isJavaIdentifier(classFileStem(name));
     }
@@ -203,7 +226,8 @@ class DirectoryEntry final : public ClassPath::Entry {
   bool packageExists(std::string_view package) override {
     const auto known = _packageExists.find(package);
     if (known != _packageExists.end()) return known->second;
-    const bool exists = holdsClasses(path() + "/" + std::string(package), 0);
+    VisitedDirectories visited;
+    const bool exists = holdsClasses(path() + "/" + std::string(package), 0, visited);
     _packageExists.emplace(std::string(package), exists);
     return exists;
   }

@@ -6,6 +6,7 @@
 #include "frontend/classpath/classpath.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -286,6 +287,26 @@ TEST_F(ClassPathTest, NewerRuleAppliesWithinOneEntryOnly) {
   EXPECT_TRUE(listing.packageExists("q/sub"));
   second.mkdir("empty/inner");
   EXPECT_FALSE(listing.packageExists("empty"));
+}
+
+// Links that lead back into the directory they are in (a -> ., b -> .)
+// make 2^32 paths of the deepest package depth: each directory is searched
+// once, so the question is answered at once, and a class behind the links is
+// still found.
+TEST_F(ClassPathTest, LinkLoopsInADirectoryAreSearchedOnce) {
+  testing_fs::TempDir loops;
+  loops.mkdir("d");
+  for (const char* name : {"a", "b", "c"}) {
+    ASSERT_EQ(::symlink(".", (loops / ("d/" + std::string(name))).c_str()), 0);
+  }
+  ClassPath classPath = ClassPath::open(noJdk(loops / "d"));
+  EXPECT_FALSE(classPath.packageExists("a"));
+  EXPECT_FALSE(classPath.packageExists("a/b/c/a"));
+  loops.write("d/sub/Deep.java", "package sub;\nclass Deep {}\n");
+  ClassPath withClass = ClassPath::open(noJdk(loops / "d"));
+  EXPECT_TRUE(withClass.packageExists("a"));  // a is the directory itself, which holds sub/Deep.java
+  EXPECT_TRUE(withClass.packageExists("a/b/sub"));
+  EXPECT_FALSE(withClass.packageExists("sub/a"));
 }
 
 TEST(ClassPathJdk, MissingJdkIsOneStatus) {
