@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <string>
-#include <thread>
 #include <unordered_map>
 
 #include "driver/class_arg.h"
 #include "driver/exit_status.h"
+#include "frontend/base/usable_cpus.h"
 #include "frontend/base/worker_threads.h"
 #include "metrics/metric_computation.h"
 #include "metrics/source_scanner.h"
@@ -41,7 +41,7 @@ MetricsPass::MetricsPass(const Settings& settings) {
     work.push_back(measured.get());
     _measured[static_cast<std::size_t>(i)] = std::move(measured);
   }
-  const unsigned threads = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
+  const unsigned threads = std::min(16u, frontend::usableCpus());
   frontend::runParallel(work.size(), threads, [&work](std::size_t k) {
     Measured& m = *work[k];
     setScanFailureReporting(false);  // reported in order, by write

@@ -7,8 +7,8 @@
 #include <mutex>
 #include <optional>
 #include <string_view>
-#include <thread>
 
+#include "frontend/base/usable_cpus.h"
 #include "frontend/base/worker_threads.h"
 #include "frontend/classpath/class_loader.h"
 #include "frontend/classpath/classpath.h"
@@ -119,7 +119,7 @@ bool Compilation::run() {
   if (_terminated) return false;
   std::vector<PreparedSource> prepared(_sourceNames.size());
   for (PreparedSource& p : prepared) p.file = &_sources.emplace_back();
-  const unsigned threads = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
+  const unsigned threads = std::min(16u, usableCpus());
   runParallel(prepared.size(), threads, [&](std::size_t i) { prepareSource(_sourceNames[i], prepared[i]); });
   for (std::size_t i = 0; i < prepared.size(); ++i) {
     _currentFile = _sourceNames[i];
@@ -165,7 +165,7 @@ std::unique_ptr<Compilation::Analysis> Compilation::newAnalysis(Arena& arena) {
 // class files are not expected to be broken, so that what a thread loads
 // reports nothing another thread would report first. Else on one thread.
 unsigned Compilation::attributionThreads() const {
-  const unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  const unsigned threads = std::min(8u, usableCpus());
   if (threads == 1 || _classPath == nullptr) return threads;
   for (std::size_t i = 0; i < _classPath->entryCount(); ++i) {
     const EntryKind kind = _classPath->entryKind(i);
