@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -25,17 +24,13 @@ constexpr bool kSanitized = false;
 constexpr bool kSanitized = false;
 #endif
 
-// Bytes of stack per level of a tree's depth: the deepest frames per level
-// measured over the walks of the model (attribution, metrics, the walker
-// base and its producers), about twice over.
-constexpr std::size_t kBytesPerLevel = kSanitized ? 8192 : 1024;
+// Bytes of stack per level of a tree's depth: about twice the most that any
+// walk was measured to use per level (chains of method calls in
+// attribution: some 1 KB per level, over 7 KB with the address sanitizer;
+// the metrics and producer walks use less than 1 KB with it).
+constexpr std::size_t kBytesPerLevel = kSanitized ? 16384 : 2048;
 // Room for what is on the stack below the walk itself.
 constexpr std::size_t kMarginBytes = 16ul * 1024ul * 1024ul;
-
-std::size_t bytesPerLevel() {
-  if (const char* v = std::getenv("TAVLIN_STACK_PER_LEVEL")) return std::strtoul(v, nullptr, 10);
-  return kBytesPerLevel;
-}
 
 void* trampoline(void* argument) {
   (*static_cast<const std::function<void()>*>(argument))();
@@ -57,10 +52,9 @@ bool start(pthread_t* thread, std::size_t stackBytes, const std::function<void()
 }  // namespace
 
 std::size_t stackBytesForDepth(std::size_t depth, std::size_t floorBytes) {
-  const std::size_t perLevel = bytesPerLevel();
   const std::size_t limit = std::numeric_limits<std::size_t>::max() / 2;
-  if (depth >= (limit - kMarginBytes) / perLevel) return limit;
-  return std::max(floorBytes, depth * perLevel + kMarginBytes);
+  if (depth >= (limit - kMarginBytes) / kBytesPerLevel) return limit;
+  return std::max(floorBytes, depth * kBytesPerLevel + kMarginBytes);
 }
 
 void runWithStack(std::size_t stackBytes, const std::function<void()>& f) {
