@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,9 @@ struct Family {
   // walkers do not visit (nor does -typical then stub Helper).
   int externalCalls = 1;
 };
+
+// Test names show the family, not its bytes.
+void PrintTo(const Family& family, std::ostream* out) { *out << family.name; }
 
 const std::vector<Family>& families() {
   static const std::vector<Family> table = {
