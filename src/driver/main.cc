@@ -7,7 +7,8 @@
 // producers run file entry by file entry; a result file that could not be
 // written makes the run end with status 3, else a source that the front end
 // could not analyse (not read, not Java, lexical or syntax errors, no JDK)
-// with status 5. While the run lives, SIGINT and SIGTERM remove the
+// with status 5. The producers run on a thread whose stack is sized from the
+// depth of the deepest syntax tree. While the run lives, SIGINT and SIGTERM remove the
 // temporary files of the results being written and end it with 128 + the
 // signal number.
 #include <QCoreApplication>
@@ -22,40 +23,16 @@
 #include "driver/settings.h"
 #include "driver/stub_step.h"
 #include "driver/test_step.h"
+#include "frontend/base/worker_threads.h"
 #include "frontend/front_end.h"
 #include "testgen/test_harness.h"
 #include "walk/run_results.h"
 
-int main(int argc, char** argv) {
-  const InterruptCleanup interruptCleanup;
-  // Only the program name is shown to the toolkit, so that it never
-  // interprets an option of ours.
-  static char fallbackName[] = "tavlin";
-  char* toolkitArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : fallbackName, nullptr};
-  int toolkitArgc = 1;
-  QCoreApplication app(toolkitArgc, toolkitArgv);
-  setupLocalEncoding();
+namespace {
 
-  const QStringList prefixes{QStringLiteral("tavlin_"), QStringLiteral("edgjfe_"), QStringLiteral("nuvoident_")};
-  TranslatorSet translators;
-  if (!loadTranslators(&app, prefixes, &translators)) return kExitNoInstallDir;
-
-  printBanner();
-
-  Settings settings(argc, argv);
-  if (settings.checkArgs() != 0) {
-    settings.printUsage();
-    return kExitUsage;
-  }
-
-  installDiagnosticLayout();
-  if (settings.frontEnd() != 0) return kExitFrontEndStopped;
-  const bool sourceNotAnalysed = front_end_source_failure_count() > 0;
-  if (settings.checkAfterAnalysis() != 0) {
-    settings.printUsage();
-    return kExitUsage;
-  }
-
+// The producers over the analysed model, file entry by file entry; returns
+// the exit status of the run.
+int produceResults(Settings& settings, bool sourceNotAnalysed) {
   if (settings.typicalRequested()) stubUsedClasses(settings);
   settings.DispatchMethodToTest();
 
@@ -89,4 +66,44 @@ int main(int argc, char** argv) {
   if (harness != nullptr) writeFailed = writeHarness(*harness) == kExitWriteFailure || writeFailed;
   if (writeFailed) return kExitWriteFailure;
   return sourceNotAnalysed ? kExitSourceNotAnalysed : kExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const InterruptCleanup interruptCleanup;
+  // Only the program name is shown to the toolkit, so that it never
+  // interprets an option of ours.
+  static char fallbackName[] = "tavlin";
+  char* toolkitArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : fallbackName, nullptr};
+  int toolkitArgc = 1;
+  QCoreApplication app(toolkitArgc, toolkitArgv);
+  setupLocalEncoding();
+
+  const QStringList prefixes{QStringLiteral("tavlin_"), QStringLiteral("edgjfe_"), QStringLiteral("nuvoident_")};
+  TranslatorSet translators;
+  if (!loadTranslators(&app, prefixes, &translators)) return kExitNoInstallDir;
+
+  printBanner();
+
+  Settings settings(argc, argv);
+  if (settings.checkArgs() != 0) {
+    settings.printUsage();
+    return kExitUsage;
+  }
+
+  installDiagnosticLayout();
+  if (settings.frontEnd() != 0) return kExitFrontEndStopped;
+  const bool sourceNotAnalysed = front_end_source_failure_count() > 0;
+  if (settings.checkAfterAnalysis() != 0) {
+    settings.printUsage();
+    return kExitUsage;
+  }
+
+  // The producers recurse over the model once per level of its deepest
+  // tree: they run on a stack sized from that depth.
+  int status = kExitOk;
+  frontend::runWithStack(front_end_walk_stack_bytes(),
+                         [&] { status = produceResults(settings, sourceNotAnalysed); });
+  return status;
 }

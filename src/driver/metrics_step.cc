@@ -11,6 +11,7 @@
 #include "driver/exit_status.h"
 #include "frontend/base/usable_cpus.h"
 #include "frontend/base/worker_threads.h"
+#include "frontend/front_end.h"
 #include "metrics/metric_computation.h"
 #include "metrics/source_scanner.h"
 
@@ -42,7 +43,9 @@ MetricsPass::MetricsPass(const Settings& settings) {
     _measured[static_cast<std::size_t>(i)] = std::move(measured);
   }
   const unsigned threads = std::min(16u, frontend::usableCpus());
-  frontend::runParallel(work.size(), threads, [&work](std::size_t k) {
+  // The walks recurse once per level of the deepest tree: each worker has
+  // a stack for it, as the calling thread has (main runs the producers so).
+  const auto measure = [&work](std::size_t k) {
     Measured& m = *work[k];
     setScanFailureReporting(false);  // reported in order, by write
     m.scanStatus = m.walker->computeHalsteadMetrics();
@@ -51,7 +54,8 @@ MetricsPass::MetricsPass(const Settings& settings) {
       a_reference_type* type = m.entry->getClass(j)->getJilPointer();
       if (type != nullptr) m.walker->computeMethodAndClassMetrics(type);
     }
-  });
+  };
+  frontend::runParallel(work.size(), threads, measure, front_end_walk_stack_bytes());
   // Files made at once in one directory wait for each other in the system:
   // fewer threads write them.
   writeAhead(work, std::min(threads, 8u));

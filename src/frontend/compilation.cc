@@ -18,6 +18,7 @@
 #include "frontend/sema/type_system.h"
 #include "frontend/syntax/lexer.h"
 #include "frontend/syntax/parser.h"
+#include "frontend/syntax/tree_depth.h"
 
 namespace frontend {
 
@@ -59,6 +60,7 @@ struct Compilation::PreparedSource {
   ParseDiagnosticList syntaxErrors;
   std::unique_ptr<Arena> arena;
   const ast::CompilationUnit* tree = nullptr;
+  std::size_t treeDepth = 0;
   LocalTypeIndex localTypes;
 };
 
@@ -174,15 +176,18 @@ unsigned Compilation::attributionThreads() const {
   return threads;
 }
 
+std::size_t Compilation::attributionStackBytes() const { return stackBytesForDepth(_treeDepth, kLargeStackBytes); }
+
 void Compilation::attribute(Attributor& main) {
   const unsigned threads = attributionThreads();
-  // Deeply nested code recurses deeply: attribution runs on large stacks.
+  // Deeply nested code and long chains recurse deeply: attribution runs on
+  // stacks sized from the deepest syntax tree.
   if (threads == 1) {
-    runWithLargeStack([&] { main.attributeAll(); });
+    attributeAllOnDeepStacks(main);
     return;
   }
   std::size_t end = 0;
-  runWithLargeStack([&] { end = main.checkDeclarations(); });
+  runWithStack(attributionStackBytes(), [&] { end = main.checkDeclarations(); });
   if (_terminated) return;
   std::vector<std::size_t> types;  // those attributed on their own, in order
   for (std::size_t i = 0; i < end; ++i) {
@@ -191,7 +196,17 @@ void Compilation::attribute(Attributor& main) {
   attributeInParallel(types, threads);
   main.attributedUpTo(end);
   // Types bound meanwhile, if any, are attributed in order after them.
-  if (!_terminated && _bound.types.size() > end) runWithLargeStack([&] { main.attributeAll(); });
+  if (!_terminated && _bound.types.size() > end) attributeAllOnDeepStacks(main);
+}
+
+// A source loaded on demand during attribution may be deeper than every
+// source before it: attribution then goes on from the next type on a thread
+// with a stack for that depth.
+void Compilation::attributeAllOnDeepStacks(Attributor& main) {
+  for (bool done = false; !done;) {
+    const std::size_t depth = _treeDepth;
+    runWithStack(attributionStackBytes(), [&] { done = main.attributeAll([&] { return _treeDepth <= depth; }); });
+  }
 }
 
 // Each thread has its own resolver, type system and attributor (their
@@ -204,7 +219,7 @@ void Compilation::attributeInParallel(const std::vector<std::size_t>& types, uns
   std::vector<std::vector<HeldDiagnostic>> held(types.size());
   while (_workerArenas.size() < threads) _workerArenas.push_back(std::make_unique<Arena>());
   std::atomic<std::size_t> next{0};
-  runOnLargeStacks(threads, [&](unsigned worker) {
+  const auto work = [&](unsigned worker) {
     const ThreadArena inOwnArena(*_workerArenas[worker]);
     const std::unique_ptr<Analysis> analysis = newAnalysis(*_workerArenas[worker]);
     analysis->resolver.takeAsResolved();
@@ -214,7 +229,8 @@ void Compilation::attributeInParallel(const std::vector<std::size_t>& types, uns
       const HoldDiagnostics holding(held[k]);
       attributor.attributeBound(types[k]);
     }
-  });
+  };
+  runOnLargeStacks(threads, work, attributionStackBytes());
   for (std::vector<HeldDiagnostic>& list : held) {
     for (HeldDiagnostic& d : list) {
       if (!report(d.severity, d.id, d.file, d.offset, std::move(d.fillIns))) return;
@@ -282,7 +298,9 @@ void Compilation::prepareSource(const std::string& path, PreparedSource& out) {
   out.arena = std::make_unique<Arena>();
   Parser parser(*out.file, tokens, *out.arena, out.syntaxErrors);
   out.tree = parser.parseCompilationUnit();
-  if (out.tree != nullptr) out.localTypes.addFile(*out.tree);
+  if (out.tree == nullptr) return;
+  out.localTypes.addFile(*out.tree);
+  out.treeDepth = syntaxTreeDepth(out.tree);
 }
 
 bool Compilation::analyseSource(const std::string& path) {
@@ -318,6 +336,7 @@ bool Compilation::finishSource(const std::string& path, PreparedSource& prepared
                                     : report(kError, e.id, &file, e.offset, e.fillIns);
     if (!more) return false;
   }
+  _treeDepth = std::max(_treeDepth, prepared.treeDepth);
   DeclarationBinder(_builder, _bound, file, lines.firstSequence, unit, &prepared.localTypes).bind(*prepared.tree);
   _syntaxArenas.push_back(std::move(prepared.arena));
   return !_terminated;

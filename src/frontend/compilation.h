@@ -65,6 +65,10 @@ class Compilation {
 
   bool terminated() const { return _terminated; }
   int errorCount() const { return _errors; }
+  // The number of nodes on the longest path of the syntax trees of the
+  // sources analysed so far (syntaxTreeDepth): the depth that recursive
+  // walks over them and over the model made from them reach.
+  std::size_t treeDepth() const { return _treeDepth; }
   // The errors reported so far that kept a source from being analysed
   // (isSourceFailure).
   int sourceFailureCount() const { return _sourceFailures; }
@@ -99,6 +103,8 @@ class Compilation {
   std::unique_ptr<Analysis> newAnalysis(Arena& arena);
   unsigned attributionThreads() const;
   void attribute(Attributor& main);
+  void attributeAllOnDeepStacks(Attributor& main);
+  std::size_t attributionStackBytes() const;
   void attributeInParallel(const std::vector<std::size_t>& types, unsigned threads);
   bool analyseSource(const std::string& path);
   void prepareSource(const std::string& path, PreparedSource& out);
@@ -138,6 +144,7 @@ class Compilation {
   int _errors = 0;
   int _hardErrors = 0;  // errors that count toward the limit
   int _sourceFailures = 0;
+  std::size_t _treeDepth = 0;
   bool _terminated = false;
   std::string _currentFile;
 };

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "frontend/base/worker_threads.h"
 #include "frontend/compilation.h"
 
 a_compilation_unit* compilation_units = nullptr;
@@ -63,6 +64,12 @@ void fe_ensure_members(a_reference_type* type) {
 int front_end_error_count() { return gCompilation ? gCompilation->errorCount() : 0; }
 
 int front_end_source_failure_count() { return gCompilation ? gCompilation->sourceFailureCount() : 0; }
+
+std::size_t front_end_tree_depth() { return gCompilation ? gCompilation->treeDepth() : 0; }
+
+std::size_t front_end_walk_stack_bytes() {
+  return frontend::stackBytesForDepth(front_end_tree_depth(), frontend::kWorkerStackBytes);
+}
 
 const char* conv_unicode_to_text(const char16_t* chars, unsigned int length) {
   thread_local std::string buffer;  // the producers convert names on several threads

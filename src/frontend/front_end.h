@@ -8,6 +8,8 @@
 // line_number_xref.
 #pragma once
 
+#include <cstddef>
+
 #include "frontend/model/model.h"
 
 // The first compilation unit; units are chained in creation order.
@@ -47,6 +49,13 @@ int front_end_error_count();
 // JDK's classes not found. Unresolved names and broken class files do not
 // count.
 int front_end_source_failure_count();
+// The number of nodes on the longest path of the syntax trees of the
+// sources analysed: a walk over the model that recurses once per level
+// needs a stack for that depth.
+std::size_t front_end_tree_depth();
+// The stack such a walk needs: frontend::stackBytesForDepth of that depth,
+// and no less than a parallel worker's stack.
+std::size_t front_end_walk_stack_bytes();
 // The 8-bit form of a UTF-16 name: printable ASCII and tab as they are,
 // every other unit as "\u" and four lowercase hexadecimal digits. The text
 // stays valid until the next call on the same thread.

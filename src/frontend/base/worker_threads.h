@@ -1,5 +1,7 @@
-// Threads with large stacks for the front end's deep recursions: one to
-// run a function on and wait for, or a few that share the items of a task.
+// Threads with large stacks for the deep recursions of the front end and of
+// the walks over the model: one to run a function on and wait for, or a few
+// that share the items of a task. Stacks are reserved address space whose
+// pages are used only when touched, so a generous size costs little.
 #pragma once
 
 #include <cstddef>
@@ -12,18 +14,31 @@ inline constexpr std::size_t kLargeStackBytes = 1024ul * 1024ul * 1024ul;
 // The stack size of each parallel worker.
 inline constexpr std::size_t kWorkerStackBytes = 64ul * 1024ul * 1024ul;
 
-// Runs f on a thread with kLargeStackBytes of stack, or on the calling
-// thread when no such thread can be made.
+// The stack that a recursive walk needs over trees with a longest path of
+// depth nodes: floorBytes, or a budget per level above what any walk of the
+// model measured (larger in sanitizer builds, whose frames are larger),
+// whichever is more.
+std::size_t stackBytesForDepth(std::size_t depth, std::size_t floorBytes);
+
+// Runs f on a thread with stackBytes of stack and waits for it. When no such
+// thread can be made (address space limits), smaller stacks down to
+// kWorkerStackBytes are tried, and f runs on the calling thread last.
+void runWithStack(std::size_t stackBytes, const std::function<void()>& f);
+
+// runWithStack with kLargeStackBytes.
 void runWithLargeStack(const std::function<void()>& f);
 
 // Calls work(i) for every i below count, on up to `threads` threads with
-// kWorkerStackBytes of stack each (or on the calling thread); returns when
-// all calls have returned. work must be safe to call concurrently.
-void runParallel(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work);
+// stackBytes of stack each (or on the calling thread, which works too and
+// must have as much); returns when all calls have returned. work must be
+// safe to call concurrently.
+void runParallel(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work,
+                 std::size_t stackBytes = kWorkerStackBytes);
 
 // Calls work(k) for every k below threads, each on a new thread with
-// kLargeStackBytes of stack, and returns when all calls have returned. A
-// call whose thread cannot be made runs afterwards on a large stack too.
-void runOnLargeStacks(unsigned threads, const std::function<void(unsigned)>& work);
+// stackBytes of stack, and returns when all calls have returned. A call
+// whose thread cannot be made runs afterwards through runWithStack.
+void runOnLargeStacks(unsigned threads, const std::function<void(unsigned)>& work,
+                      std::size_t stackBytes = kLargeStackBytes);
 
 }  // namespace frontend

@@ -41,12 +41,16 @@ void Attributor::indexSyntax() {
   }
 }
 
-void Attributor::attributeAll() {
+bool Attributor::attributeAll(const std::function<bool()>& goOn) {
   // On-demand sources may bind more types while attributing: loop to the end.
   while (!_stopped && (_attributedTypes < _results.types.size() || _checkedUnits < _results.units.size())) {
     const std::size_t end = checkDeclarations();
-    for (; _attributedTypes < end && !_stopped; ++_attributedTypes) attributeBound(_attributedTypes);
+    for (; _attributedTypes < end && !_stopped; ++_attributedTypes) {
+      if (goOn && !goOn()) return false;
+      attributeBound(_attributedTypes);
+    }
   }
+  return true;
 }
 
 std::size_t Attributor::checkDeclarations() {

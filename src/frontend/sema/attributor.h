@@ -43,8 +43,11 @@ class Attributor {
 
   // Attributes every source type bound so far (and those bound on demand
   // meanwhile), except local and anonymous classes, which are attributed
-  // where they are declared.
-  void attributeAll();
+  // where they are declared. When goOn is given, it is asked before each
+  // type, and attribution pauses (returning false) when it says no; a later
+  // call goes on from that type. Returns true when every type was attributed
+  // or the compilation ended.
+  bool attributeAll(const std::function<bool()>& goOn = nullptr);
   // Resolves the import declarations of a unit.
   void resolveImports(a_compilation_unit* unit);
 
@@ -192,8 +195,7 @@ class Attributor {
   Typed finishConstructorCall(PendingCall& p, Env& env, const JType* target);
   // A call argument with lambdas among its own arguments, prepared when it
   // is met (into p when p.e is set after, else attributed at once and
-  // returned) and finished with its target; in attributor_expr.cc, which
-  // keeps the nesting depth.
+  // returned) and finished with its target.
   Typed preparePolyArgument(const ast::Expr* e, Env& env, PendingCall& p);
   Typed finishPolyArgument(PendingCall& p, Env& env, const JType* target);
   void attributeArguments(std::span<ast::Expr* const> arguments, CallSite& site, Env& env);

@@ -12,12 +12,6 @@ namespace frontend {
 
 namespace {
 
-// Expressions nested deeper than this are not attributed (the parser
-// accepts long left-deep chains, which are attributed in a loop).
-constexpr int kMaxExpressionDepth = 10000;
-thread_local int expressionDepth = 0;
-thread_local bool depthReported = false;
-
 an_operator_kind binaryOperator(ast::BinaryOp op) {
   switch (op) {
     case ast::BinaryOp::Or: return ok_logical_or;
@@ -132,17 +126,9 @@ Attributor::Typed Attributor::expr(const ast::Expr* e, Env& env, const JType* ta
     return finish(x, _factory.error());
   }
   if (_stopped) return errorExpr(*e, env);
-  if (expressionDepth >= kMaxExpressionDepth) {
-    if (!depthReported) {
-      report(env, e->offset, MessageId::NestingTooDeep, {FillIn{'d', u"10000"}});
-      depthReported = true;
-    }
-    return errorExpr(*e, env);
-  }
-  if (expressionDepth == 0) depthReported = false;
-  ++expressionDepth;
+  // The recursion follows the tree, however deep: attribution runs on a
+  // stack sized from the depth of the syntax trees.
   Typed t = exprIn(e, env, target);
-  --expressionDepth;
   // A generic call whose type arguments are still open takes them from its target.
   if (target != nullptr && t.type != nullptr && !t.type->isError()) {
     const JType* refined = refine(t.type, target);
@@ -152,22 +138,18 @@ Attributor::Typed Attributor::expr(const ast::Expr* e, Env& env, const JType* ta
 }
 
 Attributor::Typed Attributor::preparePolyArgument(const ast::Expr* e, Env& env, PendingCall& p) {
-  if (_stopped || expressionDepth >= kMaxExpressionDepth) return expr(e, env);
-  ++expressionDepth;
+  if (_stopped) return expr(e, env);
   Typed t;
   if (const auto* call = e->as<ast::MethodCall>()) {
     prepareMethodCall(*call, env, p);
   } else if (const auto* creation = e->as<ast::NewClass>()) {
     t = newClass(*creation, env, nullptr, &p);
   }
-  --expressionDepth;
   return t;
 }
 
 Attributor::Typed Attributor::finishPolyArgument(PendingCall& p, Env& env, const JType* target) {
-  ++expressionDepth;
   Typed t = p.call != nullptr ? finishMethodCall(p, env, target) : finishConstructorCall(p, env, target);
-  --expressionDepth;
   if (target != nullptr && t.type != nullptr && !t.type->isError()) {
     const JType* refined = refine(t.type, target);
     if (refined != t.type) t = finish(t.expr, refined);
