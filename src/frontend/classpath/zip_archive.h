@@ -51,6 +51,11 @@ class ZipArchive {
   // error holds a short reason.
   static ArchiveStatus open(const std::string& path, Kind kind, ZipArchive& out, std::string& error,
                             std::uint64_t maxEntrySize = kMaxArchiveEntrySize);
+  // Like open, over an archive already in memory; name stands for its path
+  // in path() and messages. The bytes are read in place: the caller keeps
+  // them alive and unchanged while the archive lives.
+  static ArchiveStatus openBytes(std::string name, std::string_view bytes, Kind kind, ZipArchive& out,
+                                 std::string& error, std::uint64_t maxEntrySize = kMaxArchiveEntrySize);
 
   // The path the archive was opened from.
   const std::string& path() const { return _path; }
@@ -77,7 +82,11 @@ class ZipArchive {
  private:
   struct Index;
 
+  struct MemoryStream;
+
   ArchiveStatus buildIndex(std::string_view prefix, std::string& error);
+  static ArchiveStatus finishOpen(std::string path, Kind kind, std::unique_ptr<Index> index, ZipArchive& out,
+                                  std::string& error, std::uint64_t maxEntrySize);
 
   std::string _path;
   std::uint64_t _maxEntrySize = kMaxArchiveEntrySize;
