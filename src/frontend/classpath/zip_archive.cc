@@ -4,6 +4,7 @@
 #include <minizip/unzip.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -321,5 +322,14 @@ const std::vector<std::string>* ZipArchive::classesIn(std::string_view package) 
 }
 
 std::size_t ZipArchive::classCount() const { return _index ? _index->classes.size() : 0; }
+
+std::vector<std::string> ZipArchive::classNames() const {
+  std::vector<std::string> names;
+  if (!_index) return names;
+  names.reserve(_index->classes.size());
+  for (const auto& [name, entry] : _index->classes) names.push_back(name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 }  // namespace frontend

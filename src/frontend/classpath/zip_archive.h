@@ -76,6 +76,8 @@ class ZipArchive {
 
   // Number of classes indexed.
   std::size_t classCount() const;
+  // The binary names of the classes indexed, sorted.
+  std::vector<std::string> classNames() const;
   // Number of ".class" entries ignored because their names are not safe.
   std::size_t ignoredCount() const { return _ignored; }
 

@@ -60,6 +60,7 @@ TEST(ZipArchiveTest, IndexesOnlySafeClassNames) {
   ZipArchive archive = openOk(writeArchive(dir, "a.jar", kEntries));
   EXPECT_EQ(archive.classCount(), 4u);  // p/A, p/q/B, Top, p/D
   EXPECT_EQ(archive.ignoredCount(), 5u);
+  EXPECT_EQ(archive.classNames(), (std::vector<std::string>{"Top", "p/A", "p/D", "p/q/B"}));
   for (const char* name : {"p/A", "p/q/B", "Top", "p/D"}) EXPECT_TRUE(archive.contains(name)) << name;
   for (const char* name : {"../evil/X", "evil/X", "/abs/Y", "abs/Y", "META-INF/versions/9/p/A", "p//C", "p/C",
                            "p/readme", "p/", "p/A.class"}) {
@@ -131,7 +132,7 @@ TEST(ZipArchiveTest, OpensFromMemoryAsFromAFile) {
     EXPECT_EQ(memoryError, fileError);
     if (status != ArchiveStatus::Ok) continue;
     EXPECT_EQ(fromMemory.path(), c.path);
-    EXPECT_EQ(fromMemory.classCount(), fromFile.classCount());
+    EXPECT_EQ(fromMemory.classNames(), fromFile.classNames());
     EXPECT_EQ(fromMemory.ignoredCount(), fromFile.ignoredCount());
     for (const char* package : {"", "p", "p/q", "META-INF"}) {
       EXPECT_EQ(fromMemory.packageExists(package), fromFile.packageExists(package)) << package;
