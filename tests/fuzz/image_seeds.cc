@@ -52,6 +52,14 @@ std::vector<Resource> resources(const std::vector<std::string>& classes, const s
   q.modules = {{true, "m.one"}, {false, "m.two"}};
   out.push_back(std::move(q));
   out.push_back(std::move(directory));
+  // The writer's hash needs an odd table length: with a power of two, names
+  // that differ only in high bits of a character share a slot for every seed.
+  if (out.size() % 2 == 0) {
+    Resource text;
+    text.name = "/m.one/p/readme.txt";
+    text.bytes = "not a class";
+    out.push_back(std::move(text));
+  }
   return out;
 }
 
