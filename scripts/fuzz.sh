@@ -65,4 +65,7 @@ for t in "${targets[@]}"; do
     grep -m1 -E 'ERROR: |SUMMARY: |Test unit written' "$logs/$t.log" || true
   fi
 done
+passed=0
+for t in "${targets[@]}"; do [ "${status[$t]}" = ok ] && passed=$((passed + 1)); done
+echo "fuzz: $passed passed, $((${#targets[@]} - passed)) failed"
 exit "$failed"
