@@ -1,7 +1,8 @@
 // Runs a fuzz target's body over saved inputs, outside the fuzzer: each
 // argument is a file, or a directory whose files (not those whose names
 // begin with '.') are run in name order. A crash ends the process as it
-// would end the fuzzer; otherwise the number of inputs run is printed.
+// would end the fuzzer; otherwise the number of inputs run is printed. No
+// input at all is an error: the arguments would then guard nothing.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +39,10 @@ int main(int argc, char** argv) {
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::fprintf(stderr, "running %s (%zu bytes)\n", input.c_str(), bytes.size());
     LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  }
+  if (inputs.empty()) {
+    std::fprintf(stderr, "no inputs to run\n");
+    return 1;
   }
   std::printf("%zu inputs ran\n", inputs.size());
   return 0;
