@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build, the tests and the benchmarks need.
+# Installs the Debian packages that the build, the tests, the fuzz targets
+# (clang with libFuzzer) and the benchmarks need.
 # Idempotent: packages already present are skipped, so a second run takes a moment.
 set -euo pipefail
 
@@ -11,6 +12,7 @@ packages=(
   openjdk-17-jdk-headless openjdk-17-source
   libcommons-lang3-java
   locales
+  clang libclang-rt-14-dev
 )
 
 missing=()

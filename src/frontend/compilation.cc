@@ -110,10 +110,18 @@ bool Compilation::processCommandLine(int argc, char** argv) {
       return false;
     } else {
       _sourceNames.emplace_back(a);
+      _sourceTexts.emplace_back();
     }
   }
   return true;
 }
+
+void Compilation::addSourceText(std::string path, std::string bytes) {
+  _sourceNames.push_back(std::move(path));
+  _sourceTexts.emplace_back(std::move(bytes));
+}
+
+void Compilation::useClassPath(std::shared_ptr<ClassPath> classPath) { _classPath = std::move(classPath); }
 
 bool Compilation::run() {
   if (_terminated) return false;
@@ -122,7 +130,8 @@ bool Compilation::run() {
   std::vector<PreparedSource> prepared(_sourceNames.size());
   for (PreparedSource& p : prepared) p.file = &_sources.emplace_back();
   const unsigned threads = std::min(16u, usableCpus());
-  runParallel(prepared.size(), threads, [&](std::size_t i) { prepareSource(_sourceNames[i], prepared[i]); });
+  runParallel(prepared.size(), threads,
+              [&](std::size_t i) { prepareSource(_sourceNames[i], _sourceTexts[i], prepared[i]); });
   for (std::size_t i = 0; i < prepared.size(); ++i) {
     _currentFile = _sourceNames[i];
     if (!finishSource(_sourceNames[i], prepared[i])) return false;
@@ -168,7 +177,7 @@ std::unique_ptr<Compilation::Analysis> Compilation::newAnalysis(Arena& arena) {
 // reports nothing another thread would report first. Else on one thread.
 unsigned Compilation::attributionThreads() const {
   const unsigned threads = std::min(8u, usableCpus());
-  if (threads == 1 || _classPath == nullptr) return threads;
+  if (threads == 1 || _loader == nullptr) return threads;
   for (std::size_t i = 0; i < _classPath->entryCount(); ++i) {
     const EntryKind kind = _classPath->entryKind(i);
     if (kind != EntryKind::RuntimeImage && kind != EntryKind::Jmod && kind != EntryKind::SystemJar) return 1;
@@ -239,7 +248,9 @@ void Compilation::attributeInParallel(const std::vector<std::size_t>& types, uns
 }
 
 void Compilation::openClassPath() {
-  _classPath = std::make_unique<ClassPath>(ClassPath::open(ClassPathEnvironment::fromProcess()));
+  if (_classPath == nullptr) {
+    _classPath = std::make_shared<ClassPath>(ClassPath::open(ClassPathEnvironment::fromProcess()));
+  }
   if (_classPath->jdkStatus() != JdkStatus::Found) {
     std::string detail = _classPath->jdkDetail();
     if (detail.empty()) detail = "no JDK found";
@@ -289,10 +300,15 @@ a_reference_type* Compilation::findSourceType(std::string_view binaryName) {
 // Reading, lexing and parsing a file touch nothing shared, so the files of
 // the command line go through them in parallel; what follows is done in
 // order, file by file.
-void Compilation::prepareSource(const std::string& path, PreparedSource& out) {
+void Compilation::prepareSource(const std::string& path, const std::optional<std::string>& text,
+                                PreparedSource& out) {
   out.notJava = !hasJavaSuffix(path);
   if (out.notJava) return;
-  out.status = SourceFile::read(path, *out.file);
+  if (text) {
+    *out.file = SourceFile::fromBytes(path, *text);
+  } else {
+    out.status = SourceFile::read(path, *out.file);
+  }
   if (out.status != ReadStatus::Ok) return;
   const std::vector<Token> tokens = lexAll(*out.file, out.lexErrors);
   out.arena = std::make_unique<Arena>();
@@ -306,7 +322,7 @@ void Compilation::prepareSource(const std::string& path, PreparedSource& out) {
 bool Compilation::analyseSource(const std::string& path) {
   PreparedSource prepared;
   prepared.file = &_sources.emplace_back();
-  prepareSource(path, prepared);
+  prepareSource(path, std::nullopt, prepared);
   return finishSource(path, prepared);
 }
 

@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -51,6 +52,14 @@ class Compilation {
   // Reads the options and the source file names; false after a command-line
   // error (reported), which ends the compilation.
   bool processCommandLine(int argc, char** argv);
+  // Adds a source given by its bytes, analysed as if read from path (which
+  // must end in ".java"), after the files named so far.
+  void addSourceText(std::string path, std::string bytes);
+  // Makes the run use classPath, opened beforehand, instead of opening the
+  // class path of the environment: a program that runs many compilations
+  // opens the JDK's runtime image once. Only one compilation at a time may
+  // use a class path.
+  void useClassPath(std::shared_ptr<class ClassPath> classPath);
   // Analyses every source file in order; false when the compilation ended.
   bool run();
 
@@ -107,7 +116,7 @@ class Compilation {
   std::size_t attributionStackBytes() const;
   void attributeInParallel(const std::vector<std::size_t>& types, unsigned threads);
   bool analyseSource(const std::string& path);
-  void prepareSource(const std::string& path, PreparedSource& out);
+  void prepareSource(const std::string& path, const std::optional<std::string>& text, PreparedSource& out);
   bool finishSource(const std::string& path, PreparedSource& prepared);
   void openClassPath();
   a_reference_type* loadSourceOnDemand(const std::string& path, std::string_view binaryName);
@@ -121,6 +130,7 @@ class Compilation {
 
   Options _options;
   std::vector<std::string> _sourceNames;
+  std::vector<std::optional<std::string>> _sourceTexts;  // by source: the bytes of one given in memory
   std::deque<SourceFile> _sources;  // kept for the whole run: the model points into them
   LineSequence _lines;
   std::vector<a_line_number_xref_entry> _xref;
@@ -132,7 +142,7 @@ class Compilation {
   // indexed up to _sourceTypesIndexed.
   NameMap<a_reference_type*> _sourceTypes;
   std::size_t _sourceTypesIndexed = 0;
-  std::unique_ptr<class ClassPath> _classPath;
+  std::shared_ptr<class ClassPath> _classPath;
   std::unique_ptr<class ClassLoader> _loader;
   // The resolver, type system and attributor of the run, with their caches:
   // kept with the model, since taking them apart costs time and saves none.

@@ -16,6 +16,7 @@ int do_not_wrap_diagnostics = 0;
 namespace {
 
 std::unique_ptr<frontend::Compilation> gCompilation;
+std::shared_ptr<frontend::ClassPath> gPreparedClassPath;  // for the compilations to come
 
 // The compilation of the run is not taken apart at the end of the process:
 // the system takes its memory back at once, while destroying its records,
@@ -27,18 +28,29 @@ struct KeepAtExit {
   ~KeepAtExit() { gKeptAtExit = gCompilation.release(); }
 } gKeepAtExit;
 
+void newCompilation() {
+  gCompilation = std::make_unique<frontend::Compilation>();
+  if (gPreparedClassPath != nullptr) gCompilation->useClassPath(gPreparedClassPath);
+}
+
 frontend::Compilation& compilation() {
-  if (!gCompilation) gCompilation = std::make_unique<frontend::Compilation>();
+  if (!gCompilation) newCompilation();
   return *gCompilation;
 }
 
 }  // namespace
 
 void fe_init() {
-  gCompilation = std::make_unique<frontend::Compilation>();
+  newCompilation();
   compilation_units = nullptr;
   line_number_xref = nullptr;
 }
+
+void fe_add_source_text(std::string path, std::string bytes) {
+  compilation().addSourceText(std::move(path), std::move(bytes));
+}
+
+void fe_use_class_path(std::shared_ptr<frontend::ClassPath> classPath) { gPreparedClassPath = std::move(classPath); }
 
 int proc_command_line(int argc, char** argv) {
   return compilation().processCommandLine(argc, argv) ? kFrontEndOk : kFrontEndTerminated;

@@ -9,8 +9,14 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
+#include <string>
 
 #include "frontend/model/model.h"
+
+namespace frontend {
+class ClassPath;
+}
 
 // The first compilation unit; units are chained in creation order.
 extern a_compilation_unit* compilation_units;
@@ -33,6 +39,14 @@ void fe_init();
 // file names. Options: --no_strict, --no_warnings, --use_class_files.
 // Returns kFrontEndOk, or kFrontEndTerminated after a command-line error.
 int proc_command_line(int argc, char** argv);
+// Adds a source given by its bytes, analysed as if read from path (which
+// must end in ".java"), after the files of the command line.
+void fe_add_source_text(std::string path, std::string bytes);
+// The class path that the compilations from the next fe_init on use instead
+// of opening the one of the environment (EDG_CLASSPATH, the JDK); null goes
+// back to opening it. A process that runs many compilations so opens the
+// JDK's runtime image once. The compilations use it one at a time.
+void fe_use_class_path(std::shared_ptr<frontend::ClassPath> classPath);
 // Reads, parses and analyses every source file and builds the model.
 // Returns kFrontEndOk when the analysis ran (errors in the sources were
 // reported and counted) or kFrontEndTerminated.

@@ -87,41 +87,54 @@ ImageStatus JImage::open(const std::string& path, JImage& out, std::string& erro
   out = JImage();
   if (!MappedFile::map(path, out._file, error)) return ImageStatus::CannotOpen;
   out._bytes = out._file.bytes();
-  const std::string_view bytes = out._bytes;
+  const ImageStatus status = out.readIndex(error);
+  if (status != ImageStatus::Ok) out = JImage();
+  return status;
+}
+
+ImageStatus JImage::openBytes(std::string_view bytes, JImage& out, std::string& error) {
+  out = JImage();
+  out._bytes = bytes;
+  const ImageStatus status = out.readIndex(error);
+  if (status != ImageStatus::Ok) out = JImage();
+  return status;
+}
+
+// Checks the header and the tables of _bytes and builds the package map.
+ImageStatus JImage::readIndex(std::string& error) {
+  const std::string_view bytes = _bytes;
   if (bytes.size() < kHeaderSize) {
     error = "shorter than the image header";
     return ImageStatus::Corrupt;
   }
   if (readUnsigned(bytes, 0, 4, false) == kImageMagic) {
-    out._bigEndian = false;
+    _bigEndian = false;
   } else if (readUnsigned(bytes, 0, 4, true) == kImageMagic) {
-    out._bigEndian = true;
+    _bigEndian = true;
   } else {
     error = "bad magic";
     return ImageStatus::Corrupt;
   }
-  const std::uint32_t version = out.word(4);
+  const std::uint32_t version = word(4);
   if ((version >> 16) != kMajorVersion) {
     error = "image version " + std::to_string(version >> 16) + "." + std::to_string(version & 0xFFFF);
     return ImageStatus::UnsupportedVersion;
   }
-  out._tableLength = out.word(16);
-  const std::uint64_t locationsSize = out.word(20);
-  const std::uint64_t stringsSize = out.word(24);
-  out._redirectStart = kHeaderSize;
-  out._offsetsStart = kHeaderSize + 4ull * out._tableLength;
-  const std::uint64_t locationsStart = out._offsetsStart + 4ull * out._tableLength;
+  _tableLength = word(16);
+  const std::uint64_t locationsSize = word(20);
+  const std::uint64_t stringsSize = word(24);
+  _redirectStart = kHeaderSize;
+  _offsetsStart = kHeaderSize + 4ull * _tableLength;
+  const std::uint64_t locationsStart = _offsetsStart + 4ull * _tableLength;
   const std::uint64_t stringsStart = locationsStart + locationsSize;
-  out._resourcesStart = stringsStart + stringsSize;
-  if (out._resourcesStart > bytes.size()) {
+  _resourcesStart = stringsStart + stringsSize;
+  if (_resourcesStart > bytes.size()) {
     error = "index tables extend past the end of the file";
     return ImageStatus::Corrupt;
   }
-  out._locations = bytes.substr(static_cast<std::size_t>(locationsStart), static_cast<std::size_t>(locationsSize));
-  out._strings = bytes.substr(static_cast<std::size_t>(stringsStart), static_cast<std::size_t>(stringsSize));
-  const ImageStatus status = out.buildPackageMap(error);
-  if (status != ImageStatus::Ok) out = JImage();
-  return status;
+  _locations = bytes.substr(static_cast<std::size_t>(locationsStart), static_cast<std::size_t>(locationsSize));
+  _strings = bytes.substr(static_cast<std::size_t>(stringsStart), static_cast<std::size_t>(stringsSize));
+  return buildPackageMap(error);
 }
 
 std::string_view JImage::string(std::uint32_t offset) const {

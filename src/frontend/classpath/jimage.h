@@ -70,6 +70,10 @@ class JImage {
   // Maps the image at path into out, checks its header and tables and builds
   // the package -> module map from its "/packages/..." resources.
   static ImageStatus open(const std::string& path, JImage& out, std::string& error);
+  // Like open, over an image already in memory. The bytes are read in place
+  // and class bytes are views into them: the caller keeps them alive and
+  // unchanged while the image lives.
+  static ImageStatus openBytes(std::string_view bytes, JImage& out, std::string& error);
 
   // Finds the resource with the full name ("/java.base/java/lang/Object.class").
   bool find(std::string_view name, Location& out) const;
@@ -108,6 +112,7 @@ class JImage {
   static std::uint32_t hash(std::string_view name, std::uint32_t seed);
 
  private:
+  ImageStatus readIndex(std::string& error);
   std::uint32_t word(std::uint64_t offset) const;
   bool decode(std::uint32_t locationOffset, Location& out) const;
   bool matches(const Location& location, std::string_view name) const;

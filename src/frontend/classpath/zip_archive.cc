@@ -4,7 +4,9 @@
 #include <minizip/unzip.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <type_traits>
@@ -51,6 +53,9 @@ bool startsWithJmodMagic(const std::string& path) {
   return got == sizeof header && std::string_view(header, sizeof header) == kJmodMagic;
 }
 
+// Whether bytes start with the jmod header.
+bool startsWithJmodMagic(std::string_view bytes) { return bytes.starts_with(kJmodMagic); }
+
 // Reads the entry at position of file, of at most maxEntrySize bytes, checking its CRC.
 ArchiveStatus readEntry(unzFile file, const unz64_file_pos& position, std::uint64_t maxEntrySize, std::string& out,
                         std::string& error) {
@@ -96,10 +101,64 @@ ArchiveStatus readEntry(unzFile file, const unz64_file_pos& position, std::uint6
 
 }  // namespace
 
+// An archive in memory as minizip reads a file: a position over the bytes.
+struct ZipArchive::MemoryStream {
+  std::string_view bytes;
+  std::uint64_t position = 0;
+
+  static voidpf open(voidpf opaque, const void* /*name*/, int mode) {
+    // Only reading is offered: a write mode gets no stream.
+    if ((mode & ZLIB_FILEFUNC_MODE_WRITE) != 0) return nullptr;
+    auto* stream = static_cast<MemoryStream*>(opaque);
+    stream->position = 0;
+    return stream;
+  }
+  static uLong read(voidpf /*opaque*/, voidpf handle, void* buffer, uLong size) {
+    auto* stream = static_cast<MemoryStream*>(handle);
+    if (stream->position >= stream->bytes.size()) return 0;
+    const std::uint64_t n = std::min<std::uint64_t>(size, stream->bytes.size() - stream->position);
+    std::memcpy(buffer, stream->bytes.data() + stream->position, static_cast<std::size_t>(n));
+    stream->position += n;
+    return static_cast<uLong>(n);
+  }
+  static uLong write(voidpf /*opaque*/, voidpf /*handle*/, const void* /*buffer*/, uLong /*size*/) { return 0; }
+  static ZPOS64_T tell(voidpf /*opaque*/, voidpf handle) { return static_cast<MemoryStream*>(handle)->position; }
+  // Positions past the end are refused, as are those before the start.
+  static long seek(voidpf /*opaque*/, voidpf handle, ZPOS64_T offset, int origin) {
+    auto* stream = static_cast<MemoryStream*>(handle);
+    std::uint64_t base = 0;
+    switch (origin) {
+      case ZLIB_FILEFUNC_SEEK_SET: base = 0; break;
+      case ZLIB_FILEFUNC_SEEK_CUR: base = stream->position; break;
+      case ZLIB_FILEFUNC_SEEK_END: base = stream->bytes.size(); break;
+      default: return -1;
+    }
+    if (offset > stream->bytes.size() || base > stream->bytes.size() - offset) return -1;
+    stream->position = base + offset;
+    return 0;
+  }
+  static int close(voidpf /*opaque*/, voidpf /*handle*/) { return 0; }
+  static int error(voidpf /*opaque*/, voidpf /*handle*/) { return 0; }
+
+  zlib_filefunc64_def functions() {
+    zlib_filefunc64_def def{};
+    def.zopen64_file = &MemoryStream::open;
+    def.zread_file = &MemoryStream::read;
+    def.zwrite_file = &MemoryStream::write;
+    def.ztell64_file = &MemoryStream::tell;
+    def.zseek64_file = &MemoryStream::seek;
+    def.zclose_file = &MemoryStream::close;
+    def.zerror_file = &MemoryStream::error;
+    def.opaque = this;
+    return def;
+  }
+};
+
 struct ZipArchive::Index {
   struct Entry {
     unz64_file_pos position;
   };
+  std::unique_ptr<MemoryStream> memory;  // what the handle reads, for an archive in memory
   UnzHandle handle;
   NameMap<Entry> classes;                       // binary name -> entry
   std::optional<Entry> moduleInfo;              // "<prefix>module-info.class"
@@ -135,15 +194,37 @@ ArchiveStatus ZipArchive::open(const std::string& path, Kind kind, ZipArchive& o
     error = "no jmod header";
     return ArchiveStatus::Corrupt;
   }
-  UnzHandle handle(unzOpen64(path.c_str()));
-  if (!handle) {
+  auto index = std::make_unique<Index>();
+  index->handle.reset(unzOpen64(path.c_str()));
+  return finishOpen(path, kind, std::move(index), out, error, maxEntrySize);
+}
+
+ArchiveStatus ZipArchive::openBytes(std::string name, std::string_view bytes, Kind kind, ZipArchive& out,
+                                    std::string& error, std::uint64_t maxEntrySize) {
+  out = ZipArchive();
+  if (kind == Kind::Jmod && !startsWithJmodMagic(bytes)) {
+    error = "no jmod header";
+    return ArchiveStatus::Corrupt;
+  }
+  auto index = std::make_unique<Index>();
+  index->memory = std::make_unique<MemoryStream>();
+  index->memory->bytes = bytes;
+  zlib_filefunc64_def functions = index->memory->functions();
+  index->handle.reset(unzOpen2_64(name.c_str(), &functions));
+  return finishOpen(std::move(name), kind, std::move(index), out, error, maxEntrySize);
+}
+
+// Takes the opened handle of index (null when minizip could not open the
+// archive) and indexes the central directory.
+ArchiveStatus ZipArchive::finishOpen(std::string path, Kind kind, std::unique_ptr<Index> index, ZipArchive& out,
+                                     std::string& error, std::uint64_t maxEntrySize) {
+  if (!index->handle) {
     error = "not a zip archive or bad central directory";
     return ArchiveStatus::Corrupt;
   }
-  out._path = path;
+  out._path = std::move(path);
   out._maxEntrySize = maxEntrySize;
-  out._index = std::make_unique<Index>();
-  out._index->handle = std::move(handle);
+  out._index = std::move(index);
   const ArchiveStatus status = out.buildIndex(kind == Kind::Jmod ? "classes/" : "", error);
   if (status != ArchiveStatus::Ok) out = ZipArchive();
   return status;
@@ -241,5 +322,14 @@ const std::vector<std::string>* ZipArchive::classesIn(std::string_view package) 
 }
 
 std::size_t ZipArchive::classCount() const { return _index ? _index->classes.size() : 0; }
+
+std::vector<std::string> ZipArchive::classNames() const {
+  std::vector<std::string> names;
+  if (!_index) return names;
+  names.reserve(_index->classes.size());
+  for (const auto& [name, entry] : _index->classes) names.push_back(name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 }  // namespace frontend

@@ -51,6 +51,11 @@ class ZipArchive {
   // error holds a short reason.
   static ArchiveStatus open(const std::string& path, Kind kind, ZipArchive& out, std::string& error,
                             std::uint64_t maxEntrySize = kMaxArchiveEntrySize);
+  // Like open, over an archive already in memory; name stands for its path
+  // in path() and messages. The bytes are read in place: the caller keeps
+  // them alive and unchanged while the archive lives.
+  static ArchiveStatus openBytes(std::string name, std::string_view bytes, Kind kind, ZipArchive& out,
+                                 std::string& error, std::uint64_t maxEntrySize = kMaxArchiveEntrySize);
 
   // The path the archive was opened from.
   const std::string& path() const { return _path; }
@@ -71,13 +76,19 @@ class ZipArchive {
 
   // Number of classes indexed.
   std::size_t classCount() const;
+  // The binary names of the classes indexed, sorted.
+  std::vector<std::string> classNames() const;
   // Number of ".class" entries ignored because their names are not safe.
   std::size_t ignoredCount() const { return _ignored; }
 
  private:
   struct Index;
 
+  struct MemoryStream;
+
   ArchiveStatus buildIndex(std::string_view prefix, std::string& error);
+  static ArchiveStatus finishOpen(std::string path, Kind kind, std::unique_ptr<Index> index, ZipArchive& out,
+                                  std::string& error, std::uint64_t maxEntrySize);
 
   std::string _path;
   std::uint64_t _maxEntrySize = kMaxArchiveEntrySize;

@@ -60,6 +60,7 @@ TEST(ZipArchiveTest, IndexesOnlySafeClassNames) {
   ZipArchive archive = openOk(writeArchive(dir, "a.jar", kEntries));
   EXPECT_EQ(archive.classCount(), 4u);  // p/A, p/q/B, Top, p/D
   EXPECT_EQ(archive.ignoredCount(), 5u);
+  EXPECT_EQ(archive.classNames(), (std::vector<std::string>{"Top", "p/A", "p/D", "p/q/B"}));
   for (const char* name : {"p/A", "p/q/B", "Top", "p/D"}) EXPECT_TRUE(archive.contains(name)) << name;
   for (const char* name : {"../evil/X", "evil/X", "/abs/Y", "abs/Y", "META-INF/versions/9/p/A", "p//C", "p/C",
                            "p/readme", "p/", "p/A.class"}) {
@@ -105,6 +106,54 @@ TEST(ZipArchiveTest, ReadsJmods) {
   std::string error;
   EXPECT_EQ(ZipArchive::open(zip, ZipArchive::Kind::Jmod, notJmod, error), ArchiveStatus::Corrupt);
   EXPECT_FALSE(error.empty());
+}
+
+// A jar and a jmod opened from memory index and read as when opened from
+// their files.
+TEST(ZipArchiveTest, OpensFromMemoryAsFromAFile) {
+  testing_fs::TempDir dir;
+  const std::string jarPath = writeArchive(dir, "a.jar", kEntries);
+  const std::string zipPath = writeArchive(dir, "m.zip", {{"classes/p/A.class", "A in jmod"},
+                                                          {"classes/module-info.class", "module"}});
+  const std::string jmodPath = dir.write("m.jmod", std::string("JM\x01\x00", 4) + testing_fs::TempDir::readFile(zipPath));
+  struct Case {
+    std::string path;
+    ZipArchive::Kind kind;
+  };
+  for (const Case& c : {Case{jarPath, ZipArchive::Kind::Zip}, Case{jmodPath, ZipArchive::Kind::Jmod},
+                        Case{jarPath, ZipArchive::Kind::Jmod}}) {
+    const std::string bytes = testing_fs::TempDir::readFile(c.path);
+    ZipArchive fromFile;
+    ZipArchive fromMemory;
+    std::string fileError;
+    std::string memoryError;
+    const ArchiveStatus status = ZipArchive::open(c.path, c.kind, fromFile, fileError);
+    ASSERT_EQ(ZipArchive::openBytes(c.path, bytes, c.kind, fromMemory, memoryError), status) << c.path;
+    EXPECT_EQ(memoryError, fileError);
+    if (status != ArchiveStatus::Ok) continue;
+    EXPECT_EQ(fromMemory.path(), c.path);
+    EXPECT_EQ(fromMemory.classNames(), fromFile.classNames());
+    EXPECT_EQ(fromMemory.ignoredCount(), fromFile.ignoredCount());
+    for (const char* package : {"", "p", "p/q", "META-INF"}) {
+      EXPECT_EQ(fromMemory.packageExists(package), fromFile.packageExists(package)) << package;
+      const std::vector<std::string>* a = fromMemory.classesIn(package);
+      const std::vector<std::string>* b = fromFile.classesIn(package);
+      ASSERT_EQ(a == nullptr, b == nullptr) << package;
+      if (a != nullptr) {
+        EXPECT_EQ(*a, *b) << package;
+      }
+    }
+    for (const char* name : {"p/A", "p/q/B", "Top", "p/D", "p/Nope"}) {
+      std::string a;
+      std::string b;
+      EXPECT_EQ(fromMemory.readClass(name, a, memoryError), fromFile.readClass(name, b, fileError)) << name;
+      EXPECT_EQ(a, b) << name;
+    }
+    std::string a;
+    std::string b;
+    EXPECT_EQ(fromMemory.readModuleInfo(a, memoryError), fromFile.readModuleInfo(b, fileError));
+    EXPECT_EQ(a, b);
+  }
 }
 
 TEST(ZipArchiveTest, ReadsTheJdksOwnJmod) {
@@ -169,6 +218,24 @@ TEST_P(HostileZipTest, GivesAnErrorStatus) {
   if (GetParam().readStatus != ArchiveStatus::Ok) {
     EXPECT_TRUE(bytes.empty());
     EXPECT_FALSE(error.empty());
+  }
+}
+
+// The same damage read from memory gives the same statuses.
+TEST_P(HostileZipTest, GivesTheSameStatusFromMemory) {
+  testing_fs::TempDir dir;
+  std::string zip = testing_fs::TempDir::readFile(
+      writeArchive(dir, "ok.jar", {{"p/A.class", std::string(5000, 'a') + "tail of A"}}));
+  GetParam().damage(zip);
+  ZipArchive archive;
+  std::string error;
+  const ArchiveStatus opened = ZipArchive::openBytes("damaged.jar", zip, ZipArchive::Kind::Zip, archive, error);
+  ASSERT_EQ(opened, GetParam().openStatus) << error;
+  if (opened != ArchiveStatus::Ok) return;
+  std::string bytes;
+  EXPECT_EQ(archive.readClass("p/A", bytes, error), GetParam().readStatus) << error;
+  if (GetParam().readStatus == ArchiveStatus::Ok) {
+    EXPECT_EQ(bytes, std::string(5000, 'a') + "tail of A");
   }
 }
 
