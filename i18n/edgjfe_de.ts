@@ -398,5 +398,11 @@
         <source>, line %1</source>
         <translation>, Zeile %1</translation>
     </message>
+    <message>
+        <source>%1 more errors were not shown
+</source>
+        <translation>%1 weitere Fehler wurden nicht angezeigt
+</translation>
+    </message>
 </context>
 </TS>

@@ -398,5 +398,11 @@
         <source>, line %1</source>
         <translation>, ligne %1</translation>
     </message>
+    <message>
+        <source>%1 more errors were not shown
+</source>
+        <translation>%1 autres erreurs n'ont pas été affichées
+</translation>
+    </message>
 </context>
 </TS>

@@ -9,7 +9,8 @@
 // could not analyse (not read, not Java, lexical or syntax errors, no JDK)
 // with status 5. While the run lives, SIGINT and SIGTERM remove the
 // temporary files of the results being written and end it with 128 + the
-// signal number.
+// signal number. Diagnostics that were counted but not shown are reported
+// last.
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -26,29 +27,10 @@
 #include "testgen/test_harness.h"
 #include "walk/run_results.h"
 
-int main(int argc, char** argv) {
-  const InterruptCleanup interruptCleanup;
-  // Only the program name is shown to the toolkit, so that it never
-  // interprets an option of ours.
-  static char fallbackName[] = "tavlin";
-  char* toolkitArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : fallbackName, nullptr};
-  int toolkitArgc = 1;
-  QCoreApplication app(toolkitArgc, toolkitArgv);
-  setupLocalEncoding();
+namespace {
 
-  const QStringList prefixes{QStringLiteral("tavlin_"), QStringLiteral("edgjfe_"), QStringLiteral("nuvoident_")};
-  TranslatorSet translators;
-  if (!loadTranslators(&app, prefixes, &translators)) return kExitNoInstallDir;
-
-  printBanner();
-
-  Settings settings(argc, argv);
-  if (settings.checkArgs() != 0) {
-    settings.printUsage();
-    return kExitUsage;
-  }
-
-  installDiagnosticLayout();
+// The analysis and the producers, with the status the run ends with.
+int analyseAndProduce(Settings& settings) {
   if (settings.frontEnd() != 0) return kExitFrontEndStopped;
   const bool sourceNotAnalysed = front_end_source_failure_count() > 0;
   if (settings.checkAfterAnalysis() != 0) {
@@ -89,4 +71,34 @@ int main(int argc, char** argv) {
   if (harness != nullptr) writeFailed = writeHarness(*harness) == kExitWriteFailure || writeFailed;
   if (writeFailed) return kExitWriteFailure;
   return sourceNotAnalysed ? kExitSourceNotAnalysed : kExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const InterruptCleanup interruptCleanup;
+  // Only the program name is shown to the toolkit, so that it never
+  // interprets an option of ours.
+  static char fallbackName[] = "tavlin";
+  char* toolkitArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : fallbackName, nullptr};
+  int toolkitArgc = 1;
+  QCoreApplication app(toolkitArgc, toolkitArgv);
+  setupLocalEncoding();
+
+  const QStringList prefixes{QStringLiteral("tavlin_"), QStringLiteral("edgjfe_"), QStringLiteral("nuvoident_")};
+  TranslatorSet translators;
+  if (!loadTranslators(&app, prefixes, &translators)) return kExitNoInstallDir;
+
+  printBanner();
+
+  Settings settings(argc, argv);
+  if (settings.checkArgs() != 0) {
+    settings.printUsage();
+    return kExitUsage;
+  }
+
+  installDiagnosticLayout();
+  const int status = analyseAndProduce(settings);
+  reportUnshownDiagnostics();
+  return status;
 }

@@ -44,6 +44,7 @@ struct Language {
   const char* runResult;     // for out/res.met, numbered out/res_1.met
   const char* usageClassPath;  // the usage text's lines for -classpath and -pref
   const char* usagePrefix;
+  const char* notShown;  // for 5 errors past the bound of those shown
 };
 
 const Language kLanguages[] = {
@@ -61,7 +62,8 @@ const Language kLanguages[] = {
      "Erreur : la classe Zählung est introuvable dans les sources analysées\n",
      "Fichier : out/res.met est déjà un résultat de cette exécution ; ce résultat est écrit dans out/res_1.met\n",
      "-classpath\nDonne la valeur 'val' à EDG_CLASSPATH.\n",
-     "Chaque classe générée est préfixée par <préfixe> (valeur par défaut : \"test\").\n"},
+     "Chaque classe générée est préfixée par <préfixe> (valeur par défaut : \"test\").\n",
+     "5 autres erreurs n'ont pas été affichées\n"},
     {"de",
      "Tavlin Java-Quellcode-Parser Version 0.1.0\n"
      "Copyright (C) 2026 The Tavlin developers. Alle Rechte vorbehalten.\n",
@@ -76,7 +78,8 @@ const Language kLanguages[] = {
      "Fehler: Klasse Zählung wurde in den analysierten Quellen nicht gefunden\n",
      "Datei: out/res.met ist bereits ein Ergebnis dieses Laufs; dieses Ergebnis wird in out/res_1.met geschrieben\n",
      "-classpath\nSetzt EDG_CLASSPATH auf den Wert 'val'.\n",
-     "Jede erzeugte Klasse erhält das Präfix <Präfix> (Standardwert ist \"test\").\n"},
+     "Jede erzeugte Klasse erhält das Präfix <Präfix> (Standardwert ist \"test\").\n",
+     "5 weitere Fehler wurden nicht angezeigt\n"},
 };
 
 struct LocaleCase {
@@ -175,6 +178,18 @@ TEST_P(Translated, MissingClassAndResultOfThisRunAlready) {
   r = run({"Calc.java", "Other.java", "-metric", "-ofile", "res", "-odir", "out"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find(local(language().runResult)), std::string::npos) << r.err;
+}
+
+// 1,005 discretionary errors: the run ends with the count of those not shown.
+TEST_P(Translated, CountOfErrorsNotShown) {
+  std::string sum = "a";
+  for (int i = 1; i < 1005; ++i) sum += "+a";
+  dir_.write("Many.java", "class Many { int f() { return " + sum + "; } }\n");
+  const auto r = run({"Many.java"});
+  EXPECT_EQ(r.status, 0);
+  const std::string last = local(language().notShown);
+  ASSERT_GE(r.err.size(), last.size());
+  EXPECT_EQ(r.err.substr(r.err.size() - last.size()), last) << r.err.substr(r.err.size() - 300);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, Translated, testing::ValuesIn(localeCases()),

@@ -64,9 +64,11 @@ struct Diagnostic {
   int severity = kError;
   std::vector<FillIn> fillIns;
   std::vector<Diagnostic> supplements;
-  // The source line as written, when it is known, for the caret display.
+  // The source line as written, when it is known, for the caret display: a
+  // view into the source file, valid while the diagnostic is handed to the
+  // writer (so that a long line is not copied for each diagnostic on it).
   bool hasSourceLine = false;
-  std::u16string sourceLine;
+  std::u16string_view sourceLine;
 };
 
 // The English text of message n, or an empty view for a number without text.
