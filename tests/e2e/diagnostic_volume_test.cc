@@ -5,6 +5,7 @@
 // run ends with does not change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <map>
 #include <sstream>
@@ -108,7 +109,9 @@ TEST_F(DiagnosticVolume, DiscretionaryErrorsPastTheBoundAreCountedNotShown) {
   const std::string last = "9000 more errors were not shown\n";
   ASSERT_GE(r.err.size(), last.size());
   EXPECT_EQ(r.err.substr(r.err.size() - last.size()), last);
-  for (const std::string& line : linesOf(r.err)) EXPECT_LE(line.size(), 206u) << line.substr(0, 300);
+  std::size_t longest = 0;
+  for (const std::string& line : linesOf(r.err)) longest = std::max(longest, line.size());
+  EXPECT_LE(longest, 206u);  // "..." + 200 characters + "..."
 }
 
 TEST_F(DiagnosticVolume, NoCountLineWithinTheBound) {
