@@ -202,8 +202,13 @@ TEST(MessageTable, FixedNumbers) {
   EXPECT_EQ(frontend::englishMessageText(7), u"internal error");
   EXPECT_EQ(frontend::englishMessageText(235), u"at end of file");
   EXPECT_TRUE(frontend::englishMessageText(0).empty());
-  EXPECT_TRUE(frontend::englishMessageText(267).empty());
+  EXPECT_TRUE(frontend::englishMessageText(266).empty());
+  EXPECT_EQ(frontend::englishMessageText(267), u"end of file");
+  EXPECT_EQ(frontend::englishMessageText(280), u"this class");
+  EXPECT_EQ(frontend::kMessageCount, 280);
+  EXPECT_TRUE(frontend::englishMessageText(281).empty());
   EXPECT_EQ(get_message_text(2).toStdString(), "warning");
+  EXPECT_EQ(get_message_text(280).toStdString(), "this class");
 }
 
 }  // namespace

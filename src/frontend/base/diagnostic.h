@@ -20,7 +20,12 @@ enum class MessageId : int {
 };
 
 // Highest message number.
-inline constexpr int kMessageCount = 266;
+inline constexpr int kMessageCount = [] {
+  int highest = 0;
+#define MESSAGE(number, name, text) highest = (number) > highest ? (number) : highest;
+#include "frontend/base/messages.def"
+  return highest;
+}();
 // Number of the first lexical error message.
 inline constexpr int kFirstLexMessage = 20;
 
@@ -86,6 +91,9 @@ void setDiagnosticWriter(DiagnosticWriter writer);
 
 // The text of message n from the installed source.
 std::u16string messageText(int n);
+// A fill-in of kind whose text is message id from the installed source, so
+// that it is translated with the message it goes into.
+FillIn messageFillIn(char kind, MessageId id);
 // Hands a diagnostic to the installed writer.
 void writeDiagnostic(const Diagnostic& diagnostic);
 
