@@ -51,6 +51,9 @@ struct Language {
   const char* notShown;  // for 5 errors past the bound of those shown
   const char* errorLimit;  // the last lines of a compilation ended at the error limit
   std::vector<const char*> fillIns;  // the diagnostics of kFillInSources, in their order
+  std::vector<const char*> wording;  // texts of a run over kWordingSources, in any order
+  const char* usageNames;            // the usage text's first line
+  const char* cannotPropose;         // in the generated test of Maker
 };
 
 // Sources whose diagnostics hold each text the front end inserts into a
@@ -78,6 +81,26 @@ const std::pair<const char*, const char*> kFillInSources[] = {
      "  }\n"
      "}\n"
      "class Fun {}\n"},
+};
+
+// Sources for the wording of syntax errors and of the warnings of the test
+// generation: a constructor whose parameter type cannot be created, a method
+// with such a parameter, a class that is not public and one that is abstract.
+const std::pair<const char*, const char*> kWordingSources[] = {
+    {"Maker.java",
+     "public class Maker {\n"
+     "  public Maker(Hidden h) {}\n"
+     "  public void use(Hidden h) {}\n"
+     "}\n"
+     "class Hidden { private Hidden() {} }\n"},
+    {"Abs.java", "public abstract class Abs { public void m() {} }\n"},
+    {"Broken.java",
+     "class Mods { public public int a; }\n"
+     "class Body { void m(); }\n"
+     "@interface Anno { int v(int x); }\n"
+     "class After {}\n"
+     "import java.util.List;\n"},
+    {"Top.java", "private class Top {}\n"},
 };
 
 const Language kLanguages[] = {
@@ -115,7 +138,20 @@ const Language kLanguages[] = {
       "tavlinrun \"Fun.java\", ligne 6: erreur #210-D: le type cible de cette expression (référence de méthode) n'est "
       "pas une interface fonctionnelle\n",
       "tavlinrun \"Fun.java\", ligne 8: erreur #213: x est déjà défini dans cette méthode\n",
-      "tavlinrun \"Fun.java\", ligne 9: erreur #213: y est déjà défini dans cette classe\n"}},
+      "tavlinrun \"Fun.java\", ligne 9: erreur #213: y est déjà défini dans cette classe\n"},
+     {"tavlinrun \"Broken.java\", ligne 1: erreur #49: modificateur 'public' répété\n",
+      "tavlinrun \"Broken.java\", ligne 2: erreur #58: corps de méthode manquant ; ou déclarez la méthode abstract\n",
+      "tavlinrun \"Broken.java\", ligne 3: erreur #79: un élément d'interface d'annotation ne peut pas avoir de "
+      "paramètres\n",
+      "tavlinrun \"Broken.java\", ligne 5: erreur #59: 'import' inattendu\n",
+      "tavlinrun \"Top.java\", ligne 1: erreur #48: le modificateur 'private' n'est pas autorisé ici\n",
+      "Avertissement : génération du TestCase de Maker sans constructeur disponible pour les paramètres de la méthode "
+      "use\n",
+      "Avertissement : génération du TestCase arrêtée pour Hidden, la classe n'est pas publique\n",
+      "Avertissement : génération du TestCase arrêtée pour Abs, la classe est abstraite\n"},
+     "Utilisation : <fichiers source Java> [ -classpath val ] [ -metric ]\n"
+     "[ -test_class <classes Java> -o <nomDuTest> ] [ -stub_class <classes Java> ]\n",
+     "Hidden v1 = null/*Impossible de proposer un constructeur pour créer cette valeur ...*/;"},
     {"de",
      "Tavlin Java-Quellcode-Parser Version 0.1.0\n"
      "Copyright (C) 2026 The Tavlin developers. Alle Rechte vorbehalten.\n",
@@ -149,7 +185,20 @@ const Language kLanguages[] = {
       "tavlinrun \"Fun.java\", Zeile 6: Fehler #210-D: der Zieltyp dieses Ausdrucks (Methodenreferenz) ist kein "
       "funktionales Interface\n",
       "tavlinrun \"Fun.java\", Zeile 8: Fehler #213: x ist in dieser Methode bereits definiert\n",
-      "tavlinrun \"Fun.java\", Zeile 9: Fehler #213: y ist in dieser Klasse bereits definiert\n"}},
+      "tavlinrun \"Fun.java\", Zeile 9: Fehler #213: y ist in dieser Klasse bereits definiert\n"},
+     {"tavlinrun \"Broken.java\", Zeile 1: Fehler #49: wiederholter Modifikator 'public'\n",
+      "tavlinrun \"Broken.java\", Zeile 2: Fehler #58: Methodenrumpf fehlt, oder deklarieren Sie die Methode als "
+      "abstract\n",
+      "tavlinrun \"Broken.java\", Zeile 3: Fehler #79: ein Element eines Annotation-Interfaces kann keine Parameter "
+      "haben\n",
+      "tavlinrun \"Broken.java\", Zeile 5: Fehler #59: unerwartet: 'import'\n",
+      "tavlinrun \"Top.java\", Zeile 1: Fehler #48: Modifikator 'private' ist hier nicht zulässig\n",
+      "Warnung: TestCase-Erzeugung von Maker ohne verfügbaren Konstruktor für die Parameter der Methode use\n",
+      "Warnung: TestCase-Erzeugung für Hidden abgebrochen, die Klasse ist nicht öffentlich\n",
+      "Warnung: TestCase-Erzeugung für Abs abgebrochen, die Klasse ist abstrakt\n"},
+     "Aufruf: <Java-Quelldateien> [ -classpath val ] [ -metric ]\n"
+     "[ -test_class <Java-Klassen> -o <Testname> ] [ -stub_class <Java-Klassen> ]\n",
+     "Hidden v1 = null/*Es kann kein Konstruktor zum Erzeugen vorgeschlagen werden ...*/;"},
 };
 
 struct LocaleCase {
@@ -265,6 +314,27 @@ TEST_P(Translated, InsertedTextsOfDiagnostics) {
     EXPECT_NE(at, std::string::npos) << expected << "\n" << r.err;
     if (at != std::string::npos) from = at;
   }
+}
+
+// The terms and the grammar of the messages of a run over kWordingSources
+// with -tc Maker -tc Abs, and of the test it generates.
+TEST_P(Translated, WordingOfMessagesAndGeneratedTests) {
+  std::vector<std::string> args;
+  for (const auto& [name, text] : kWordingSources) {
+    dir_.write(name, text);
+    args.push_back(name);
+  }
+  args.insert(args.end(), {"-tc", "Maker", "-tc", "Abs", "-odir", "out"});
+  const auto r = run(args);
+  EXPECT_EQ(r.status, 5) << r.err;
+  for (const char* expected : language().wording) {
+    EXPECT_NE(r.err.find(local(expected)), std::string::npos) << expected << "\n" << r.err;
+  }
+  const std::string test = testing_fs::TempDir::readFile(dir_ / "out/testMaker.java");
+  EXPECT_NE(test.find(local(language().cannotPropose)), std::string::npos) << test;
+
+  const auto usage = run({"-bogus"});
+  EXPECT_NE(usage.err.find(local(language().usageNames)), std::string::npos) << usage.err;
 }
 
 // A compilation ended at the error limit says so last.
