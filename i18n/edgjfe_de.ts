@@ -69,7 +69,7 @@
     </message>
     <message>
         <source>Compilation terminated.</source>
-        <translation>Kompilierung beendet.</translation>
+        <translation>Kompilierung abgebrochen.</translation>
     </message>
     <message>
         <source>the Java system classes were not found (%s); set JAVA_HOME to a JDK or give the classes with -classpath</source>
@@ -109,11 +109,11 @@
     </message>
     <message>
         <source>modifier %t is not allowed here</source>
-        <translation>Modifizierer %t ist hier nicht zulässig</translation>
+        <translation>Modifikator %t ist hier nicht zulässig</translation>
     </message>
     <message>
         <source>repeated modifier %t</source>
-        <translation>wiederholter Modifizierer %t</translation>
+        <translation>wiederholter Modifikator %t</translation>
     </message>
     <message>
         <source>try without catch, finally or resource declarations</source>
@@ -153,7 +153,7 @@
     </message>
     <message>
         <source>unexpected %t</source>
-        <translation>unerwartetes %t</translation>
+        <translation>unerwartet: %t</translation>
     </message>
     <message>
         <source>'_' may only name an unnamed variable or pattern</source>
@@ -233,11 +233,11 @@
     </message>
     <message>
         <source>an annotation interface element cannot have parameters</source>
-        <translation>ein Element eines Annotation-Interface kann keine Parameter haben</translation>
+        <translation>ein Element eines Annotation-Interfaces kann keine Parameter haben</translation>
     </message>
     <message>
         <source>only an annotation interface element can have a default value</source>
-        <translation>nur ein Element eines Annotation-Interface kann einen Standardwert haben</translation>
+        <translation>nur ein Element eines Annotation-Interfaces kann einen Standardwert haben</translation>
     </message>
     <message>
         <source>an interface method with a body must be default, static or private</source>
@@ -340,6 +340,62 @@
         <translation>%s ist keine Java-Quelldatei (ihr Name endet nicht auf .java); sie wird nicht analysiert</translation>
     </message>
     <message>
+        <source>end of file</source>
+        <translation>Dateiende</translation>
+    </message>
+    <message>
+        <source>int literal</source>
+        <translation>int-Literal</translation>
+    </message>
+    <message>
+        <source>long literal</source>
+        <translation>long-Literal</translation>
+    </message>
+    <message>
+        <source>float literal</source>
+        <translation>float-Literal</translation>
+    </message>
+    <message>
+        <source>double literal</source>
+        <translation>double-Literal</translation>
+    </message>
+    <message>
+        <source>character literal</source>
+        <translation>Zeichenliteral</translation>
+    </message>
+    <message>
+        <source>string literal</source>
+        <translation>Zeichenkettenliteral</translation>
+    </message>
+    <message>
+        <source>text block</source>
+        <translation>Textblock</translation>
+    </message>
+    <message>
+        <source>lambda expression</source>
+        <translation>Lambda-Ausdruck</translation>
+    </message>
+    <message>
+        <source>method reference</source>
+        <translation>Methodenreferenz</translation>
+    </message>
+    <message>
+        <source>lambda</source>
+        <translation>Lambda</translation>
+    </message>
+    <message>
+        <source>this method</source>
+        <translation>dieser Methode</translation>
+    </message>
+    <message>
+        <source>this file</source>
+        <translation>dieser Datei</translation>
+    </message>
+    <message>
+        <source>this class</source>
+        <translation>dieser Klasse</translation>
+    </message>
+    <message>
         <source>malformed Unicode escape</source>
         <translation>fehlerhafte Unicode-Escape-Sequenz</translation>
     </message>
@@ -397,6 +453,12 @@
     <message>
         <source>, line %1</source>
         <translation>, Zeile %1</translation>
+    </message>
+    <message>
+        <source>%1 more errors were not shown
+</source>
+        <translation>%1 weitere Fehler wurden nicht angezeigt
+</translation>
     </message>
 </context>
 </TS>

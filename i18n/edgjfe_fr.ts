@@ -69,7 +69,7 @@
     </message>
     <message>
         <source>Compilation terminated.</source>
-        <translation>Compilation terminée.</translation>
+        <translation>Compilation interrompue.</translation>
     </message>
     <message>
         <source>the Java system classes were not found (%s); set JAVA_HOME to a JDK or give the classes with -classpath</source>
@@ -149,7 +149,7 @@
     </message>
     <message>
         <source>missing method body, or declare abstract</source>
-        <translation>corps de méthode manquant, ou déclarez-la abstract</translation>
+        <translation>corps de méthode manquant ; ou déclarez la méthode abstract</translation>
     </message>
     <message>
         <source>unexpected %t</source>
@@ -293,7 +293,7 @@
     </message>
     <message>
         <source>the target type of this %s is not a functional interface</source>
-        <translation>le type cible de cette construction (%s) n'est pas une interface fonctionnelle</translation>
+        <translation>le type cible de cette expression (%s) n'est pas une interface fonctionnelle</translation>
     </message>
     <message>
         <source>an array is required here, but the type is %s</source>
@@ -301,7 +301,7 @@
     </message>
     <message>
         <source>a %s needs a target type</source>
-        <translation>cette construction (%s) nécessite un type cible</translation>
+        <translation>cette expression (%s) nécessite un type cible</translation>
     </message>
     <message>
         <source>%n is already defined in %s</source>
@@ -338,6 +338,62 @@
     <message>
         <source>%s is not a Java source file (its name does not end in .java); it is not analysed</source>
         <translation>%s n'est pas un fichier source Java (son nom ne se termine pas par .java) ; il n'est pas analysé</translation>
+    </message>
+    <message>
+        <source>end of file</source>
+        <translation>fin de fichier</translation>
+    </message>
+    <message>
+        <source>int literal</source>
+        <translation>littéral int</translation>
+    </message>
+    <message>
+        <source>long literal</source>
+        <translation>littéral long</translation>
+    </message>
+    <message>
+        <source>float literal</source>
+        <translation>littéral float</translation>
+    </message>
+    <message>
+        <source>double literal</source>
+        <translation>littéral double</translation>
+    </message>
+    <message>
+        <source>character literal</source>
+        <translation>littéral de caractère</translation>
+    </message>
+    <message>
+        <source>string literal</source>
+        <translation>littéral de chaîne</translation>
+    </message>
+    <message>
+        <source>text block</source>
+        <translation>bloc de texte</translation>
+    </message>
+    <message>
+        <source>lambda expression</source>
+        <translation>expression lambda</translation>
+    </message>
+    <message>
+        <source>method reference</source>
+        <translation>référence de méthode</translation>
+    </message>
+    <message>
+        <source>lambda</source>
+        <translation>lambda</translation>
+    </message>
+    <message>
+        <source>this method</source>
+        <translation>cette méthode</translation>
+    </message>
+    <message>
+        <source>this file</source>
+        <translation>ce fichier</translation>
+    </message>
+    <message>
+        <source>this class</source>
+        <translation>cette classe</translation>
     </message>
     <message>
         <source>malformed Unicode escape</source>
@@ -397,6 +453,12 @@
     <message>
         <source>, line %1</source>
         <translation>, ligne %1</translation>
+    </message>
+    <message>
+        <source>%1 more errors were not shown
+</source>
+        <translation>%1 autres erreurs n'ont pas été affichées
+</translation>
     </message>
 </context>
 </TS>

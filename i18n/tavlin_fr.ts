@@ -53,7 +53,7 @@
     <message>
         <source>Error on: %1 while parsing command line
 </source>
-        <translation>Erreur sur : %1 lors de l&apos;analyse de la ligne de commande
+        <translation>Erreur lors de l&apos;analyse de la ligne de commande : %1
 </translation>
     </message>
     <message>
@@ -90,19 +90,19 @@ Every classes used will be stubbed.
 Every generated class will be prefixed by &lt;prefix&gt; (the default value is &quot;test&quot;).
 </source>
         <translation>
-Utilisation : &lt;fichiers source java&gt; [ -classpath val ] [ -metric ]
-[ -test_class &lt;classes java&gt; -o &lt;nomDuTest&gt; ] [ -stub_class &lt;classes java&gt; ]
+Utilisation : &lt;fichiers source Java&gt; [ -classpath val ] [ -metric ]
+[ -test_class &lt;classes Java&gt; -o &lt;nomDuTest&gt; ] [ -stub_class &lt;classes Java&gt; ]
 [ -typical ] [-j2se | -j2me | -midlet] [ -pref &lt;préfixe&gt; ] [ -ofile &lt;fichier de sortie&gt; ] [ -odir &lt;répertoire de sortie&gt; ]
 
 -classpath
 Donne la valeur &apos;val&apos; à EDG_CLASSPATH.
 -metric
 Des métriques sont générées pour les classes de la liste des fichiers source Java.
--test_method | -tm (&lt;méthode java&gt; &lt;ligne&gt;)
+-test_method | -tm (&lt;méthode Java&gt; &lt;ligne&gt;)
 Indique les couples (méthode, numéro de ligne) à générer pour une classe sous test
--test_class | -tc &lt;classes java&gt;
+-test_class | -tc &lt;classes Java&gt;
 Indique les classes à tester explicitement (nom de classe ou nom de fichier).
--stub_class | -sc &lt;classes java&gt;
+-stub_class | -sc &lt;classes Java&gt;
 Indique les classes dont un stub est généré explicitement (nom de classe ou nom de fichier).
 -o &lt;nomDuTest&gt;
 Indique le nom du test généré.
@@ -136,29 +136,29 @@ Chaque classe générée est préfixée par &lt;préfixe&gt; (valeur par défaut
     </message>
     <message>
         <source>Can not propose the constructor for the build ...</source>
-        <translation>Impossible de proposer le constructeur pour la construction ...</translation>
+        <translation>Impossible de proposer un constructeur pour créer cette valeur ...</translation>
     </message>
     <message>
         <source>Warning: TestCase generation stopped for %1, class is abstract
 </source>
-        <translation>Attention : génération du TestCase arrêtée pour %1, la classe est abstraite
+        <translation>Avertissement : génération du TestCase arrêtée pour %1, la classe est abstraite
 </translation>
     </message>
     <message>
         <source>Warning: TestCase generation stopped for %1, class is not public
 </source>
-        <translation>Attention : génération du TestCase arrêtée pour %1, la classe n&apos;est pas publique
+        <translation>Avertissement : génération du TestCase arrêtée pour %1, la classe n&apos;est pas publique
 </translation>
     </message>
     <message>
         <source>Warning: TestCase generation without available constructor for %1
 </source>
-        <translation>Attention : génération du TestCase sans constructeur disponible pour %1
+        <translation>Avertissement : génération du TestCase sans constructeur disponible pour %1
 </translation>
     </message>
     <message>
         <source>Can not find the constructor for the build ...</source>
-        <translation>Impossible de trouver le constructeur pour la construction ...</translation>
+        <translation>Impossible de trouver un constructeur pour créer cette valeur ...</translation>
     </message>
     <message>
         <source>All the args are not public ...
@@ -173,13 +173,13 @@ Chaque classe générée est préfixée par &lt;préfixe&gt; (valeur par défaut
     <message>
         <source>Warning: TestCase generation of %1 without available constructor for parameters in method %2
 </source>
-        <translation>Attention : génération du TestCase de %1 sans constructeur disponible pour les paramètres de la méthode %2
+        <translation>Avertissement : génération du TestCase de %1 sans constructeur disponible pour les paramètres de la méthode %2
 </translation>
     </message>
     <message>
         <source>Warning: Stub generation without available constructor for %1
 </source>
-        <translation>Attention : génération du stub sans constructeur disponible pour %1
+        <translation>Avertissement : génération du stub sans constructeur disponible pour %1
 </translation>
     </message>
     <message>
@@ -203,7 +203,7 @@ Chaque classe générée est préfixée par &lt;préfixe&gt; (valeur par défaut
         <source>Warning : unknown metric name [%1]
 </source>
         <comment>%1 is the metric name</comment>
-        <translation>Attention : nom de métrique inconnu [%1]
+        <translation>Avertissement : nom de métrique inconnu [%1]
 </translation>
     </message>
 </context>

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,6 +15,10 @@ namespace {
 // The location after the file name; the text is a named constant so that
 // lupdate extracts it (it skips a marker nested in a call's argument list).
 const char* const kLineLocation = QT_TRANSLATE_NOOP("Display", ", line %1");
+const char* const kNotShown = QT_TRANSLATE_NOOP("Display", "%1 more errors were not shown\n");
+
+// The bound of the run's own writer.
+DiscretionaryErrorBound gBound;
 
 QString fromUtf16(std::u16string_view text) {
   return QString::fromUtf16(text.data(), static_cast<int>(text.size()));
@@ -31,19 +36,66 @@ std::u16string toUtf16(const QString& text) {
   return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
 }
 
-// The caret line: the source line's first (column - 1) characters with every
-// character other than space and tab blanked, then "^".
-QString markerLine(const QString& source, std::uint32_t column) {
+// Longest source line echoed whole; a longer one is echoed as this many
+// characters around the column.
+constexpr std::size_t kEchoWidth = 200;
+constexpr QLatin1String kCut("...");
+
+// The caret line: the first (column - 1) characters of text with every
+// character other than space and tab blanked, then "^". A surrogate pair
+// counts as one character.
+QString markerLine(const QString& text, std::uint32_t column) {
   QString marker;
-  int taken = 0;
-  for (int i = 0; i < source.size() && static_cast<std::uint32_t>(taken) + 1 < column; ++i) {
-    const QChar c = source.at(i);
-    if (c.isHighSurrogate() && i + 1 < source.size() && source.at(i + 1).isLowSurrogate()) ++i;
+  std::uint32_t taken = 0;
+  for (int i = 0; i < text.size() && taken + 1 < column; ++i) {
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ++i;
     marker += (c == QLatin1Char(' ') || c == QLatin1Char('\t')) ? c : QLatin1Char(' ');
     ++taken;
   }
   return marker + QLatin1Char('^');
 }
+
+bool isHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool isLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// The index in text of the character count characters after the one at
+// index from (or text.size()); a surrogate pair is one character.
+std::size_t skipCharacters(std::u16string_view text, std::size_t from, std::size_t count) {
+  std::size_t i = from;
+  for (; i < text.size() && count > 0; --count) i += isHigh(text[i]) && i + 1 < text.size() && isLow(text[i + 1]) ? 2 : 1;
+  return i;
+}
+
+std::size_t characterCount(std::u16string_view text) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < text.size(); i = skipCharacters(text, i, 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
+SourceEcho echoSourceLine(std::u16string_view source, std::uint32_t column) {
+  // A line of at most kEchoWidth units has at most kEchoWidth characters.
+  const std::size_t length = source.size() <= kEchoWidth ? source.size() : characterCount(source);
+  if (length <= kEchoWidth) {
+    const QString text = fromUtf16(source);
+    return {text, markerLine(text, column)};
+  }
+  // The window of kEchoWidth characters centred on the column, clamped to the
+  // line's ends; a column past the end stands just after the last character.
+  const std::size_t at = std::min<std::size_t>(column > 0 ? column - 1 : 0, length);
+  const std::size_t first = std::min(at > kEchoWidth / 2 ? at - kEchoWidth / 2 : 0, length - kEchoWidth);
+  const std::size_t begin = skipCharacters(source, 0, first);
+  const std::size_t end = skipCharacters(source, begin, kEchoWidth);
+  QString text = first > 0 ? QString(kCut) : QString();
+  const auto lead = static_cast<std::uint32_t>(text.size());
+  text += fromUtf16(source.substr(begin, end - begin));
+  if (end < source.size()) text += kCut;
+  return {text, markerLine(text, lead + static_cast<std::uint32_t>(at - first) + 1)};
+}
+
+namespace {
 
 void writeOne(const frontend::Diagnostic& d, FILE* stream) {
   QString line;
@@ -90,7 +142,9 @@ QString get_message_text(int n) {
   return QCoreApplication::translate("EDGJFE", source.constData());
 }
 
-void construct_message(const frontend::Diagnostic& d) { construct_message(d, stderr); }
+void construct_message(const frontend::Diagnostic& d) {
+  if (gBound.admit(d)) construct_message(d, stderr);
+}
 
 void construct_message(const frontend::Diagnostic& d, FILE* stream) {
   writeOne(d, stream);
@@ -101,9 +155,24 @@ void construct_message(const frontend::Diagnostic& d, FILE* stream) {
     writeOne(copy, stream);
   }
   if (d.hasPosition && !d.atEndOfFile && d.hasSourceLine) {
-    const QString source = fromUtf16(d.sourceLine);
-    localPrint(source + QLatin1Char('\n') + markerLine(source, d.column) + QStringLiteral("\n\n"), stream);
+    const SourceEcho echo = echoSourceLine(d.sourceLine, d.column);
+    localPrint(echo.text + QLatin1Char('\n') + echo.marker + QStringLiteral("\n\n"), stream);
   }
+}
+
+bool DiscretionaryErrorBound::admit(const frontend::Diagnostic& d) {
+  if (!d.primary || d.severity != frontend::kDiscretionaryError) return true;
+  if (_shown < _limit) {
+    ++_shown;
+    return true;
+  }
+  ++_notShown;
+  return false;
+}
+
+void reportUnshownDiagnostics() {
+  if (gBound.notShown() == 0) return;
+  localPrint(fillPlaceholders(translate("Display", kNotShown), {QString::number(gBound.notShown())}), stderr);
 }
 
 void installDiagnosticLayout() {

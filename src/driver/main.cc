@@ -10,7 +10,8 @@
 // with status 5. The producers run on a thread whose stack is sized from the
 // depth of the deepest syntax tree. While the run lives, SIGINT and SIGTERM remove the
 // temporary files of the results being written and end it with 128 + the
-// signal number.
+// signal number. Diagnostics that were counted but not shown are reported
+// last.
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -68,6 +69,22 @@ int produceResults(Settings& settings, bool sourceNotAnalysed) {
   return sourceNotAnalysed ? kExitSourceNotAnalysed : kExitOk;
 }
 
+// The analysis and the producers, with the status the run ends with.
+int analyseAndProduce(Settings& settings) {
+  if (settings.frontEnd() != 0) return kExitFrontEndStopped;
+  const bool sourceNotAnalysed = front_end_source_failure_count() > 0;
+  if (settings.checkAfterAnalysis() != 0) {
+    settings.printUsage();
+    return kExitUsage;
+  }
+  // The producers recurse over the model once per level of its deepest
+  // tree: they run on a stack sized from that depth.
+  int status = kExitOk;
+  frontend::runWithStack(front_end_walk_stack_bytes(),
+                         [&] { status = produceResults(settings, sourceNotAnalysed); });
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,17 +110,7 @@ int main(int argc, char** argv) {
   }
 
   installDiagnosticLayout();
-  if (settings.frontEnd() != 0) return kExitFrontEndStopped;
-  const bool sourceNotAnalysed = front_end_source_failure_count() > 0;
-  if (settings.checkAfterAnalysis() != 0) {
-    settings.printUsage();
-    return kExitUsage;
-  }
-
-  // The producers recurse over the model once per level of its deepest
-  // tree: they run on a stack sized from that depth.
-  int status = kExitOk;
-  frontend::runWithStack(front_end_walk_stack_bytes(),
-                         [&] { status = produceResults(settings, sourceNotAnalysed); });
+  const int status = analyseAndProduce(settings);
+  reportUnshownDiagnostics();
   return status;
 }

@@ -390,9 +390,8 @@ Diagnostic Compilation::makeDiagnostic(Severity severity, MessageId id, const So
     d.atEndOfFile = atEnd;
     d.line = file->lineOf(offset);
     d.column = file->columnOf(offset);
-    const std::u16string_view line = file->originalLine(d.line);
     d.hasSourceLine = !atEnd;
-    d.sourceLine.assign(line.begin(), line.end());
+    d.sourceLine = file->originalLine(d.line);
   }
   return d;
 }

@@ -74,6 +74,7 @@ void setMessageTextSource(MessageTextSource source) { gTextSource = source ? sou
 void setDiagnosticWriter(DiagnosticWriter writer) { gWriter = writer ? writer : plainWriter; }
 
 std::u16string messageText(int n) { return gTextSource(n); }
+FillIn messageFillIn(char kind, MessageId id) { return FillIn{kind, messageText(static_cast<int>(id))}; }
 void writeDiagnostic(const Diagnostic& diagnostic) { gWriter(diagnostic); }
 
 std::u16string expandFillIns(std::u16string_view text, const std::vector<FillIn>& fillIns, bool* allUsed) {

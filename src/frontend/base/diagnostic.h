@@ -20,7 +20,12 @@ enum class MessageId : int {
 };
 
 // Highest message number.
-inline constexpr int kMessageCount = 266;
+inline constexpr int kMessageCount = [] {
+  int highest = 0;
+#define MESSAGE(number, name, text) highest = (number) > highest ? (number) : highest;
+#include "frontend/base/messages.def"
+  return highest;
+}();
 // Number of the first lexical error message.
 inline constexpr int kFirstLexMessage = 20;
 
@@ -64,9 +69,11 @@ struct Diagnostic {
   int severity = kError;
   std::vector<FillIn> fillIns;
   std::vector<Diagnostic> supplements;
-  // The source line as written, when it is known, for the caret display.
+  // The source line as written, when it is known, for the caret display: a
+  // view into the source file, valid while the diagnostic is handed to the
+  // writer (so that a long line is not copied for each diagnostic on it).
   bool hasSourceLine = false;
-  std::u16string sourceLine;
+  std::u16string_view sourceLine;
 };
 
 // The English text of message n, or an empty view for a number without text.
@@ -84,6 +91,9 @@ void setDiagnosticWriter(DiagnosticWriter writer);
 
 // The text of message n from the installed source.
 std::u16string messageText(int n);
+// A fill-in of kind whose text is message id from the installed source, so
+// that it is translated with the message it goes into.
+FillIn messageFillIn(char kind, MessageId id);
 // Hands a diagnostic to the installed writer.
 void writeDiagnostic(const Diagnostic& diagnostic);
 

@@ -325,7 +325,8 @@ std::uint32_t Attributor::offsetOfName(const SourceFile& file, const a_declarati
 void Attributor::checkMembersUnique(a_reference_type* type, const SourceFile& file) {
   Env env;
   env.file = &file;
-  const std::u16string where = type->name != nullptr ? std::u16string(type->name, type->name_length) : u"this class";
+  const std::u16string where = type->name != nullptr ? std::u16string(type->name, type->name_length)
+                                                     : messageText(static_cast<int>(MessageId::FillInThisClass));
   auto sameParameters = [](const a_method* a, const a_method* b) {
     const a_declaration* x = a->parameters != nullptr ? a->parameters->declarations : nullptr;
     const a_declaration* y = b->parameters != nullptr ? b->parameters->declarations : nullptr;
@@ -392,7 +393,7 @@ void Attributor::checkUnitTypesUnique(const BoundUnit& unit) {
     for (a_declaration* other : seen) {
       if (std::u16string_view(other->name, other->name_length) == name) {
         report(env, offsetOfName(*unit.file, d), MessageId::DuplicateDeclaration,
-               {FillIn{'n', std::u16string(name)}, FillIn{'s', u"this file"}});
+               {FillIn{'n', std::u16string(name)}, messageFillIn('s', MessageId::FillInThisFile)});
         break;
       }
     }

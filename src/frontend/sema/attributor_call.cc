@@ -415,15 +415,19 @@ an_expr* Attributor::linkArguments(const CallSite& site) {
   return first;
 }
 
+// The argument types of a call as a diagnostic shows them; a lambda or a
+// method reference without a type is named by a text of the message table.
 std::u16string Attributor::argumentText(const CallSite& site) {
-  std::string out;
+  std::u16string out;
   for (const CallArgument& a : site.arguments) {
-    if (!out.empty()) out += ", ";
-    out += a.type == nullptr ? (a.isMethodReference ? "method reference" : "lambda") : typeText(a.type);
+    if (!out.empty()) out += u", ";
+    if (a.type != nullptr) {
+      for (char c : typeText(a.type)) out += static_cast<char16_t>(static_cast<unsigned char>(c));
+    } else {
+      out += messageText(static_cast<int>(a.isMethodReference ? MessageId::FillInMethodReference : MessageId::FillInLambda));
+    }
   }
-  std::u16string wide;
-  for (char c : out) wide += static_cast<char16_t>(static_cast<unsigned char>(c));
-  return wide;
+  return out;
 }
 
 // ---- applicability -------------------------------------------------------------------
@@ -1471,7 +1475,7 @@ Attributor::Typed Attributor::lambda(const ast::Lambda& l, Env& env, const JType
   const JType* result = nullptr;
   a_method* fn = target != nullptr ? functionType(target, &parameters, &result) : nullptr;
   if (target != nullptr && fn == nullptr && !target->isError()) {
-    report(env, l.offset, MessageId::NotAFunctionalInterface, {FillIn{'s', u"lambda expression"}});
+    report(env, l.offset, MessageId::NotAFunctionalInterface, {messageFillIn('s', MessageId::FillInLambdaExpression)});
   }
   Env inner = env.nested(e->lambda_scope);
   LambdaFrame frame;
@@ -1656,7 +1660,7 @@ Attributor::Typed Attributor::methodReference(const ast::MethodReference& m, Env
   e->referenced = chosen;
   _lambdaResults.set(e, produced);
   if (target != nullptr && fn == nullptr && !target->isError()) {
-    report(env, m.offset, MessageId::NotAFunctionalInterface, {FillIn{'s', u"method reference"}});
+    report(env, m.offset, MessageId::NotAFunctionalInterface, {messageFillIn('s', MessageId::FillInMethodReference)});
   }
   return finish(e, fn != nullptr ? target : _factory.error());
 }

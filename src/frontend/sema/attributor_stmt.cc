@@ -246,7 +246,7 @@ void Attributor::checkLocalUnique(ast::Name name, Env& env) {
     for (a_declaration* d = s->declarations; d != nullptr; d = d->next) {
       if (d->kind != dk_variable || d->name == nullptr || std::u16string_view(d->name, d->name_length) != n) continue;
       if (_patternVariables.count(static_cast<a_variable*>(d)) != 0) continue;
-      report(env, name.offset, MessageId::DuplicateDeclaration, {FillIn{'n', std::u16string(n)}, FillIn{'s', u"this method"}});
+      report(env, name.offset, MessageId::DuplicateDeclaration, {FillIn{'n', std::u16string(n)}, messageFillIn('s', MessageId::FillInThisMethod)});
       return;
     }
     if (s->kind == sk_method) return;
@@ -278,7 +278,8 @@ a_statement* Attributor::localVariable(const ast::LocalVariable& decl, Env& env)
       while (bare != nullptr && bare->as<ast::Parens>() != nullptr) bare = bare->as<ast::Parens>()->inner;
       if (bare != nullptr && (bare->as<ast::Lambda>() != nullptr || bare->as<ast::MethodReference>() != nullptr)) {
         report(env, bare->offset, MessageId::NoTargetType,
-               {FillIn{'s', bare->as<ast::Lambda>() != nullptr ? u"lambda expression" : u"method reference"}});
+               {messageFillIn('s', bare->as<ast::Lambda>() != nullptr ? MessageId::FillInLambdaExpression
+                                                                       : MessageId::FillInMethodReference)});
       }
       Typed init = d->initializer != nullptr ? expr(d->initializer, env) : Typed{nullptr, _factory.error()};
       const JType* t = init.type == nullptr || init.type->kind == JKind::Null ? _factory.error() : init.type;

@@ -119,9 +119,26 @@ bool Parser::Impl::atLineStart() const {
 
 // ---- diagnostics ----------------------------------------------------------------
 
+namespace {
+
+// The message naming a literal's kind in a diagnostic.
+MessageId literalKindMessage(TokenKind kind) {
+  switch (kind) {
+    case TokenKind::IntLiteral: return MessageId::FillInIntLiteral;
+    case TokenKind::LongLiteral: return MessageId::FillInLongLiteral;
+    case TokenKind::FloatLiteral: return MessageId::FillInFloatLiteral;
+    case TokenKind::DoubleLiteral: return MessageId::FillInDoubleLiteral;
+    case TokenKind::CharLiteral: return MessageId::FillInCharLiteral;
+    case TokenKind::StringLiteral: return MessageId::FillInStringLiteral;
+    default: return MessageId::FillInTextBlock;
+  }
+}
+
+}  // namespace
+
 FillIn Parser::Impl::foundFillIn(const Token& token) const {
-  if (token.kind == TokenKind::EndOfFile) return FillIn{'t', u"end of file"};
-  if (isLiteral(token.kind)) return FillIn{'t', widen(tokenKindText(token.kind))};
+  if (token.kind == TokenKind::EndOfFile) return messageFillIn('t', MessageId::FillInEndOfFile);
+  if (isLiteral(token.kind)) return messageFillIn('t', literalKindMessage(token.kind));
   std::u16string_view spelling = token.end() <= _text.size() ? token.spelling(_text) : std::u16string_view();
   if (spelling.size() > 40) spelling = spelling.substr(0, 40);
   return FillIn{'t', quoted(spelling)};

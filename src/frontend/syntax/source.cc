@@ -196,16 +196,6 @@ int fourHexDigits(std::u16string_view text, std::size_t at) {
   return value;
 }
 
-std::uint32_t codePointsIn(std::u16string_view text) {
-  std::uint32_t count = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool secondHalf = text[i] >= 0xDC00 && text[i] <= 0xDFFF && i > 0 && text[i - 1] >= 0xD800 &&
-                            text[i - 1] <= 0xDBFF;
-    if (!secondHalf) ++count;
-  }
-  return count;
-}
-
 }  // namespace
 
 std::string_view readStatusText(ReadStatus status) {
@@ -265,6 +255,7 @@ void SourceFile::setText(std::u16string decoded, std::vector<std::uint32_t> line
   _plainColumns = _escapes.empty() && std::none_of(_text.begin(), _text.end(), [](char16_t c) {
     return c >= 0xD800 && c <= 0xDFFF;
   });
+  if (!_plainColumns) indexPairSeconds();
 #if defined(__SANITIZE_ADDRESS__)
   // Exact capacity, so a read past the terminating NUL is caught by the
   // address sanitizer instead of landing in spare capacity. Other builds
@@ -347,6 +338,16 @@ std::uint32_t SourceFile::lineOf(std::uint32_t offset, std::uint32_t hint) const
   return lineOf(offset);
 }
 
+void SourceFile::indexPairSeconds() {
+  const std::u16string_view original = originalText();
+  _pairSeconds.clear();
+  for (std::size_t i = 1; i < original.size(); ++i) {
+    if (original[i] >= 0xDC00 && original[i] <= 0xDFFF && original[i - 1] >= 0xD800 && original[i - 1] <= 0xDBFF) {
+      _pairSeconds.push_back(static_cast<std::uint32_t>(i));
+    }
+  }
+}
+
 std::uint32_t SourceFile::columnOf(std::uint32_t offset) const {
   if (_plainColumns) {
     const std::uint32_t at = std::min<std::uint32_t>(offset, static_cast<std::uint32_t>(_text.size()));
@@ -354,7 +355,10 @@ std::uint32_t SourceFile::columnOf(std::uint32_t offset) const {
   }
   const std::uint32_t start = originalOffset(_lineStarts[lineOf(offset) - 1]);
   const std::uint32_t at = originalOffset(offset);
-  return 1 + codePointsIn(originalText().substr(start, at - start));
+  // The characters between are its units less the second units of pairs.
+  const auto pairs = std::lower_bound(_pairSeconds.begin(), _pairSeconds.end(), at) -
+                     std::upper_bound(_pairSeconds.begin(), _pairSeconds.end(), start);
+  return 1 + (at - start) - static_cast<std::uint32_t>(std::max<std::ptrdiff_t>(pairs, 0));
 }
 
 std::u16string_view SourceFile::originalLine(std::uint32_t line) const {

@@ -84,6 +84,8 @@ class SourceFile {
 
   void setText(std::u16string decoded, std::vector<std::uint32_t> lineStarts, bool mayHoldEscape);
   void translateEscapes(std::u16string decoded, std::vector<std::uint32_t> originalLineStarts);
+  // Fills _pairSeconds from the original text.
+  void indexPairSeconds();
 
   std::string _path;
   std::u16string _text;
@@ -95,6 +97,10 @@ class SourceFile {
   // No escape was translated and no character needs two code units: a
   // column is then the distance from the line's start.
   bool _plainColumns = false;
+  // Otherwise the offsets in originalText() of the second unit of each
+  // surrogate pair, in order, so that a column is found without counting the
+  // characters before it.
+  std::vector<std::uint32_t> _pairSeconds;
 };
 
 // The first and last sequence numbers given to the lines of one file: line n

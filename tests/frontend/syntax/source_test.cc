@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -169,6 +170,30 @@ TEST(SourcePositions, ColumnsCountOriginalCharacters) {
   EXPECT_EQ(file.originalOffset(6), 11u);
   EXPECT_EQ(file.originalLine(1), u"x = \\u0041 + b;");
   EXPECT_EQ(file.originalLine(2), u"\U0001F600y = \\uuu0042\\u;");
+}
+
+// Columns of every offset of lines mixing surrogate pairs, lone surrogates
+// and escapes, against the characters of the original line counted one by one.
+TEST(SourcePositions, EveryColumnOfLinesWithPairsAndEscapes) {
+  const std::u16string pieces[] = {u"a", u"\U0001F600", u"\\u0041", u"\xD800", u"\xDC00", u"\t", u"\\uD83D\\uDE00"};
+  std::u16string text;
+  for (int i = 0; i < 400; ++i) {
+    text += pieces[(i * 7 + i / 5) % std::size(pieces)];
+    if (i % 97 == 96) text += u"\n";
+  }
+  const SourceFile file = SourceFile::fromUtf16("T.java", text);
+  for (std::uint32_t offset = 0; offset < file.text().size(); ++offset) {
+    const std::uint32_t line = file.lineOf(offset);
+    const std::u16string_view original = file.originalText();
+    const std::uint32_t start = file.originalOffset(file.lineStarts()[line - 1]);
+    std::uint32_t characters = 0;
+    for (std::uint32_t i = start; i < file.originalOffset(offset); ++i) {
+      const bool second = i > start && original[i] >= 0xDC00 && original[i] <= 0xDFFF && original[i - 1] >= 0xD800 &&
+                          original[i - 1] <= 0xDBFF;
+      characters += second ? 0 : 1;
+    }
+    ASSERT_EQ(file.columnOf(offset), 1 + characters) << "offset " << offset;
+  }
 }
 
 TEST(SourcePositions, OriginalLinesWithoutTerminators) {
