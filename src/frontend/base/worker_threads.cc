@@ -2,7 +2,9 @@
 #include "frontend/base/worker_threads.h"
 
 #include <pthread.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -27,11 +29,32 @@ bool start(pthread_t* thread, std::size_t stackBytes, const std::function<void()
   return started;
 }
 
+// The stacks of large-stack threads take at most this share of a finite
+// address-space limit: the rest is for the heap, the malloc arenas of the
+// threads and the program itself. A stack reserves its whole size of address
+// space even though only the pages touched are used.
+constexpr std::size_t kStackShareOfLimit = 4;
+
 }  // namespace
+
+LargeStacks largeStacksWithin(std::size_t limitBytes, unsigned wanted) {
+  wanted = std::max(1u, wanted);
+  if (limitBytes == 0) return {kLargeStackBytes, wanted};
+  const std::size_t budget = limitBytes / kStackShareOfLimit;
+  const std::size_t bytes = std::min(kLargeStackBytes, budget);
+  const std::size_t fitting = bytes == 0 ? 1 : budget / bytes;
+  return {bytes, static_cast<unsigned>(std::clamp<std::size_t>(fitting, 1, wanted))};
+}
+
+std::size_t addressSpaceLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 0;
+  return static_cast<std::size_t>(limit.rlim_cur);
+}
 
 void runWithLargeStack(const std::function<void()>& f) {
   pthread_t thread;
-  if (!start(&thread, kLargeStackBytes, &f, "tavlin-main")) {
+  if (!start(&thread, largeStacksWithin(addressSpaceLimit(), 1).bytes, &f, "tavlin-main")) {
     f();
     return;
   }
@@ -57,17 +80,21 @@ void runOnLargeStacks(unsigned threads, const std::function<void(unsigned)>& wor
   std::vector<std::function<void()>> calls;
   calls.reserve(threads);
   for (unsigned k = 0; k < threads; ++k) calls.emplace_back([&work, k] { work(k); });
-  std::vector<pthread_t> started;
+  const LargeStacks stacks = largeStacksWithin(addressSpaceLimit(), threads);
   std::vector<unsigned> notStarted;
-  for (unsigned k = 0; k < threads; ++k) {
-    pthread_t thread;
-    if (start(&thread, kLargeStackBytes, &calls[k], "tavlin-attrib")) {
-      started.push_back(thread);
-    } else {
-      notStarted.push_back(k);
+  // The calls run in waves of as many threads as the stacks allow.
+  for (unsigned first = 0; first < threads; first += stacks.threads) {
+    std::vector<pthread_t> started;
+    for (unsigned k = first; k < std::min(threads, first + stacks.threads); ++k) {
+      pthread_t thread;
+      if (start(&thread, stacks.bytes, &calls[k], "tavlin-attrib")) {
+        started.push_back(thread);
+      } else {
+        notStarted.push_back(k);
+      }
     }
+    for (pthread_t thread : started) pthread_join(thread, nullptr);
   }
-  for (pthread_t thread : started) pthread_join(thread, nullptr);
   for (unsigned k : notStarted) runWithLargeStack(calls[k]);
 }
 

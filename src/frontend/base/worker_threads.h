@@ -12,8 +12,25 @@ inline constexpr std::size_t kLargeStackBytes = 1024ul * 1024ul * 1024ul;
 // The stack size of each parallel worker.
 inline constexpr std::size_t kWorkerStackBytes = 64ul * 1024ul * 1024ul;
 
-// Runs f on a thread with kLargeStackBytes of stack, or on the calling
-// thread when no such thread can be made.
+// How large the stacks of large-stack threads are and how many of them run
+// at once.
+struct LargeStacks {
+  std::size_t bytes;
+  unsigned threads;
+};
+
+// The large stacks for up to `wanted` threads under an address-space limit
+// of limitBytes (0: none): kLargeStackBytes each, all wanted at once, unless
+// that would take more than a quarter of the limit; then fewer threads
+// (at least one) and, when even one would not fit, a smaller stack.
+LargeStacks largeStacksWithin(std::size_t limitBytes, unsigned wanted);
+
+// The address-space limit of this process (RLIMIT_AS) in bytes, 0 for none.
+std::size_t addressSpaceLimit();
+
+// Runs f on a thread with the large stack that the address-space limit
+// allows (largeStacksWithin), or on the calling thread when no such thread
+// can be made.
 void runWithLargeStack(const std::function<void()>& f);
 
 // Calls work(i) for every i below count, on up to `threads` threads with
@@ -21,9 +38,10 @@ void runWithLargeStack(const std::function<void()>& f);
 // all calls have returned. work must be safe to call concurrently.
 void runParallel(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work);
 
-// Calls work(k) for every k below threads, each on a new thread with
-// kLargeStackBytes of stack, and returns when all calls have returned. A
-// call whose thread cannot be made runs afterwards on a large stack too.
+// Calls work(k) for every k below threads, each on a new thread with a
+// large stack, as many at once as the address-space limit allows, and
+// returns when all calls have returned. A call whose thread cannot be made
+// runs afterwards on a large stack too.
 void runOnLargeStacks(unsigned threads, const std::function<void(unsigned)>& work);
 
 }  // namespace frontend
