@@ -1,11 +1,13 @@
 // Threads through POSIX threads (std::thread cannot set a stack size).
 #include "frontend/base/worker_threads.h"
 
+#include <malloc.h>
 #include <pthread.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <vector>
 
 namespace frontend {
@@ -35,7 +37,28 @@ bool start(pthread_t* thread, std::size_t stackBytes, const std::function<void()
 // space even though only the pages touched are used.
 constexpr std::size_t kStackShareOfLimit = 4;
 
+// Each malloc arena reserves address space in 64 MB heaps however little of
+// them is used, and malloc makes up to eight arenas per CPU as threads come.
+constexpr std::size_t kAddressSpacePerArena = 512ul * 1024ul * 1024ul;
+constexpr std::size_t kMostArenasUnderALimit = 8;
+
+// Under a finite address-space limit, bounds the malloc arenas before the
+// first threads are made (once), so that the arenas of many threads do not
+// take the address space the heap needs.
+void fitMallocToAddressSpaceLimit() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    const std::size_t arenas = mallocArenasWithin(addressSpaceLimit());
+    if (arenas != 0) (void)mallopt(M_ARENA_MAX, static_cast<int>(arenas));
+  });
+}
+
 }  // namespace
+
+std::size_t mallocArenasWithin(std::size_t limitBytes) {
+  if (limitBytes == 0) return 0;
+  return std::clamp<std::size_t>(limitBytes / kAddressSpacePerArena, 1, kMostArenasUnderALimit);
+}
 
 LargeStacks largeStacksWithin(std::size_t limitBytes, unsigned wanted) {
   wanted = std::max(1u, wanted);
@@ -53,6 +76,7 @@ std::size_t addressSpaceLimit() {
 }
 
 void runWithLargeStack(const std::function<void()>& f) {
+  fitMallocToAddressSpaceLimit();
   pthread_t thread;
   if (!start(&thread, largeStacksWithin(addressSpaceLimit(), 1).bytes, &f, "tavlin-main")) {
     f();
@@ -62,6 +86,7 @@ void runWithLargeStack(const std::function<void()>& f) {
 }
 
 void runParallel(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work) {
+  fitMallocToAddressSpaceLimit();
   std::atomic<std::size_t> next{0};
   const std::function<void()> loop = [&] {
     for (std::size_t i = next++; i < count; i = next++) work(i);
@@ -80,6 +105,7 @@ void runOnLargeStacks(unsigned threads, const std::function<void(unsigned)>& wor
   std::vector<std::function<void()>> calls;
   calls.reserve(threads);
   for (unsigned k = 0; k < threads; ++k) calls.emplace_back([&work, k] { work(k); });
+  fitMallocToAddressSpaceLimit();
   const LargeStacks stacks = largeStacksWithin(addressSpaceLimit(), threads);
   std::vector<unsigned> notStarted;
   // The calls run in waves of as many threads as the stacks allow.

@@ -25,6 +25,11 @@ struct LargeStacks {
 // (at least one) and, when even one would not fit, a smaller stack.
 LargeStacks largeStacksWithin(std::size_t limitBytes, unsigned wanted);
 
+// How many malloc arenas the threads may share under an address-space limit
+// of limitBytes (0: none, then malloc's own choice, returned as 0): one for
+// each 512 MB of it, at least one, at most 8.
+std::size_t mallocArenasWithin(std::size_t limitBytes);
+
 // The address-space limit of this process (RLIMIT_AS) in bytes, 0 for none.
 std::size_t addressSpaceLimit();
 

@@ -262,7 +262,10 @@ def main():
         return 0
     if not (options.binary and options.nuvodir and options.case):
         parser.error("--binary, --nuvodir and --case are required")
-    problems = run_case(options.case, options.binary, options.nuvodir, options.small,
+    binary, nuvodir = os.path.abspath(options.binary), os.path.abspath(options.nuvodir)
+    if not os.access(binary, os.X_OK):
+        parser.error(f"no program {binary}")
+    problems = run_case(options.case, binary, nuvodir, options.small,
                         options.memory_limit, options.timeout)
     for problem in problems:
         print("FAILED: " + problem)

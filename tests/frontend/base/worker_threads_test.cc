@@ -1,6 +1,7 @@
-// Large-stack threads: how many run at once and how large their stacks are
-// under an address-space limit, and that under a 4 GB limit they leave the
-// heap room enough for a large allocation in every call.
+// Threads under an address-space limit: how many large-stack threads run at
+// once and how large their stacks are, how many malloc arenas they share,
+// and that under a 4 GB limit they leave the heap room enough for a large
+// allocation in every call.
 #include "frontend/base/worker_threads.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -38,6 +40,18 @@ TEST(LargeStacks, TheLimitBoundsTheirNumberAndSize) {
     EXPECT_EQ(stacks.bytes, c.bytes) << "limit " << c.limit << ", wanted " << c.wanted;
     EXPECT_EQ(stacks.threads, c.threads) << "limit " << c.limit << ", wanted " << c.wanted;
   }
+}
+
+TEST(MallocArenas, OnePerHalfGigabyteOfTheLimit) {
+  const std::pair<std::size_t, std::size_t> cases[] = {
+      {0, 0},                       // no limit: malloc's own choice
+      {100 * 1024 * 1024, 1},       // at least one
+      {kGiB, 2},
+      {4 * kGiB, 8},
+      {4'000'000'000, 7},
+      {64 * kGiB, 8},               // at most eight
+  };
+  for (const auto& [limit, arenas] : cases) EXPECT_EQ(frontend::mallocArenasWithin(limit), arenas) << limit;
 }
 
 // The address of each large allocation, kept so that it is not optimised away.
