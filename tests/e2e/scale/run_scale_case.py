@@ -19,6 +19,7 @@ import argparse
 import os
 import re
 import shutil
+import signal
 import sys
 import tempfile
 from dataclasses import dataclass
@@ -262,6 +263,8 @@ def main():
         return 0
     if not (options.binary and options.nuvodir and options.case):
         parser.error("--binary, --nuvodir and --case are required")
+    # A runner told to stop removes its input on the way out.
+    signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(128 + number))
     binary, nuvodir = os.path.abspath(options.binary), os.path.abspath(options.nuvodir)
     if not os.access(binary, os.X_OK):
         parser.error(f"no program {binary}")

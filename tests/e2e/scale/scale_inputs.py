@@ -11,6 +11,7 @@ into dir and prints the command-line arguments (sources and options) one a
 line, so an input can be looked at or run by hand.
 """
 
+import ctypes
 import os
 import resource
 import signal
@@ -19,6 +20,9 @@ import sys
 import threading
 import time
 from dataclasses import dataclass, field
+
+
+PR_SET_PDEATHSIG = 1
 
 
 @dataclass
@@ -268,6 +272,9 @@ def run_bounded(args, env, cwd, timeout, memory_limit=0,
     Standard output is discarded."""
     def limit():
         os.setpgrp()
+        # Killed with this runner, so that no run outlives a runner killed by a
+        # test's deadline.
+        ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
         if memory_limit:
             resource.setrlimit(resource.RLIMIT_AS, (memory_limit, memory_limit))
 
@@ -290,7 +297,7 @@ def run_bounded(args, env, cwd, timeout, memory_limit=0,
                 outcome.stderr_overflow = True
                 _kill_group(child.pid)
 
-    reader = threading.Thread(target=drain)
+    reader = threading.Thread(target=drain, daemon=True)
     reader.start()
     deadline = start + timeout
     rusage = None
