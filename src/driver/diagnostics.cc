@@ -39,7 +39,7 @@ std::u16string toUtf16(const QString& text) {
 // Longest source line echoed whole; a longer one is echoed as this many
 // characters around the column.
 constexpr std::size_t kEchoWidth = 200;
-constexpr QLatin1String kCut("...");
+constexpr QLatin1String kCut("...", 3);
 
 // The caret line: the first (column - 1) characters of text with every
 // character other than space and tab blanked, then "^". A surrogate pair

@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       SourceFile::fromBytes("Fuzz.java", std::string_view(reinterpret_cast<const char*>(data), size));
   LexDiagnosticList lexErrors;
   const std::vector<Token> tokens = lexAll(file, lexErrors);
+  Arena arena;  // one for the three parses: each new arena costs a large allocation
   {
-    Arena arena;
     ParseDiagnosticList syntaxErrors;
     Parser parser(file, tokens, arena, syntaxErrors);
     const ast::CompilationUnit* unit = parser.parseCompilationUnit();
@@ -30,13 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     localTypes.addFile(*unit);
   }
   {
-    Arena arena;
     ParseDiagnosticList syntaxErrors;
     Parser parser(file, tokens, arena, syntaxErrors);
     (void)ast::dump(parser.parseStandaloneExpression(), file.text());
   }
   {
-    Arena arena;
     ParseDiagnosticList syntaxErrors;
     Parser parser(file, tokens, arena, syntaxErrors);
     (void)ast::dump(parser.parseStandaloneBlock(), file.text());

@@ -1,11 +1,14 @@
 // Threads through POSIX threads (std::thread cannot set a stack size).
 #include "frontend/base/worker_threads.h"
 
+#include <malloc.h>
 #include <pthread.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <mutex>
 #include <vector>
 
 namespace frontend {
@@ -32,6 +35,17 @@ constexpr std::size_t kBytesPerLevel = kSanitized ? 16384 : 2048;
 // Room for what is on the stack below the walk itself.
 constexpr std::size_t kMarginBytes = 16ul * 1024ul * 1024ul;
 
+// The stacks of large-stack threads take at most this share of a finite
+// address-space limit: the rest is for the heap, the malloc arenas of the
+// threads and the program itself. A stack reserves its whole size of address
+// space even though only the pages touched are used.
+constexpr std::size_t kStackShareOfLimit = 4;
+
+// Each malloc arena reserves address space in 64 MB heaps however little of
+// them is used, and malloc makes up to eight arenas per CPU as threads come.
+constexpr std::size_t kAddressSpacePerArena = 512ul * 1024ul * 1024ul;
+constexpr std::size_t kMostArenasUnderALimit = 8;
+
 void* trampoline(void* argument) {
   (*static_cast<const std::function<void()>*>(argument))();
   return nullptr;
@@ -49,6 +63,17 @@ bool start(pthread_t* thread, std::size_t stackBytes, const std::function<void()
   return started;
 }
 
+// Under a finite address-space limit, bounds the malloc arenas before the
+// first threads are made (once), so that the arenas of many threads do not
+// take the address space the heap needs.
+void fitMallocToAddressSpaceLimit() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    const std::size_t arenas = mallocArenasWithin(addressSpaceLimit());
+    if (arenas != 0) (void)mallopt(M_ARENA_MAX, static_cast<int>(arenas));
+  });
+}
+
 }  // namespace
 
 std::size_t stackBytesForDepth(std::size_t depth, std::size_t floorBytes) {
@@ -57,8 +82,29 @@ std::size_t stackBytesForDepth(std::size_t depth, std::size_t floorBytes) {
   return std::max(floorBytes, depth * kBytesPerLevel + kMarginBytes);
 }
 
+std::size_t mallocArenasWithin(std::size_t limitBytes) {
+  if (limitBytes == 0) return 0;
+  return std::clamp<std::size_t>(limitBytes / kAddressSpacePerArena, 1, kMostArenasUnderALimit);
+}
+
+LargeStacks largeStacksWithin(std::size_t limitBytes, unsigned wanted, std::size_t bytesWanted) {
+  wanted = std::max(1u, wanted);
+  if (limitBytes == 0) return {bytesWanted, wanted};
+  const std::size_t budget = limitBytes / kStackShareOfLimit;
+  const std::size_t bytes = std::min(bytesWanted, budget);
+  const std::size_t fitting = bytes == 0 ? 1 : budget / bytes;
+  return {bytes, static_cast<unsigned>(std::clamp<std::size_t>(fitting, 1, wanted))};
+}
+
+std::size_t addressSpaceLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 0;
+  return static_cast<std::size_t>(limit.rlim_cur);
+}
+
 void runWithStack(std::size_t stackBytes, const std::function<void()>& f) {
-  for (std::size_t size = stackBytes;; size /= 2) {
+  fitMallocToAddressSpaceLimit();
+  for (std::size_t size = largeStacksWithin(addressSpaceLimit(), 1, stackBytes).bytes;; size /= 2) {
     pthread_t thread;
     if (start(&thread, size, &f, "tavlin-main")) {
       pthread_join(thread, nullptr);
@@ -73,10 +119,17 @@ void runWithLargeStack(const std::function<void()>& f) { runWithStack(kLargeStac
 
 void runParallel(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work,
                  std::size_t stackBytes) {
+  fitMallocToAddressSpaceLimit();
   std::atomic<std::size_t> next{0};
   const std::function<void()> loop = [&] {
     for (std::size_t i = next++; i < count; i = next++) work(i);
   };
+  // Under a limit, the workers' stacks stay within its share for stacks.
+  const std::size_t limit = addressSpaceLimit();
+  if (limit != 0) {
+    const std::size_t fitting = limit / kStackShareOfLimit / std::max<std::size_t>(stackBytes, 1);
+    threads = static_cast<unsigned>(std::clamp<std::size_t>(fitting + 1, 1, std::max(1u, threads)));
+  }
   std::vector<pthread_t> started;
   for (unsigned t = 1; t < threads && t < count; ++t) {
     pthread_t thread;
@@ -91,17 +144,22 @@ void runOnLargeStacks(unsigned threads, const std::function<void(unsigned)>& wor
   std::vector<std::function<void()>> calls;
   calls.reserve(threads);
   for (unsigned k = 0; k < threads; ++k) calls.emplace_back([&work, k] { work(k); });
-  std::vector<pthread_t> started;
+  fitMallocToAddressSpaceLimit();
+  const LargeStacks stacks = largeStacksWithin(addressSpaceLimit(), threads, stackBytes);
   std::vector<unsigned> notStarted;
-  for (unsigned k = 0; k < threads; ++k) {
-    pthread_t thread;
-    if (start(&thread, stackBytes, &calls[k], "tavlin-attrib")) {
-      started.push_back(thread);
-    } else {
-      notStarted.push_back(k);
+  // The calls run in waves of as many threads as the stacks allow.
+  for (unsigned first = 0; first < threads; first += stacks.threads) {
+    std::vector<pthread_t> started;
+    for (unsigned k = first; k < std::min(threads, first + stacks.threads); ++k) {
+      pthread_t thread;
+      if (start(&thread, stacks.bytes, &calls[k], "tavlin-attrib")) {
+        started.push_back(thread);
+      } else {
+        notStarted.push_back(k);
+      }
     }
+    for (pthread_t thread : started) pthread_join(thread, nullptr);
   }
-  for (pthread_t thread : started) pthread_join(thread, nullptr);
   for (unsigned k : notStarted) runWithStack(stackBytes, calls[k]);
 }
 
