@@ -11,6 +11,8 @@
 #pragma once
 
 #include <map>
+#include <string>
+#include <unordered_set>
 #include <utility>
 
 #include "frontend/front_end.h"
@@ -166,12 +168,16 @@ RString proposalName(a_reference_type* type, bool& withNew, ElementProposal elem
   return name;
 }
 
+// The signature keys a generator has collected; a null key counts as "".
+using CollectedKeys = std::unordered_set<std::string>;
+
 // Adds item under key unless an item of that key was collected: the
-// generators write each method and field signature once.
+// generators write each method and field signature once. The keys are
+// hashed, so a class of n members costs O(n), not a search per member.
 template <typename T>
-void collectOnce(RList<RString>& keys, RList<T*>& items, const RString& key, T* item) {
-  if (keys.contains(key)) return;
-  keys.add(key);
+void collectOnce(CollectedKeys& keys, RList<T*>& items, const RString& key, T* item) {
+  const char* text = key;
+  if (!keys.emplace(text != nullptr ? text : "").second) return;
   items.add(item);
 }
 
