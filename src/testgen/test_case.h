@@ -12,8 +12,10 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "frontend/front_end.h"
 #include "frontend/model/model.h"
@@ -111,7 +113,10 @@ class testCase : public codeGen {
   RList<RString> _bodies;
   RList<RString> _names;
   RList<int> _lines;
-  RList<a_reference_type*> _importedTypes;
+  // The imported types, and the same by simple name: the generator asks
+  // for every type it renders, so neither question may scan.
+  std::unordered_set<const a_reference_type*> _importedTypes;
+  std::unordered_map<std::string, std::vector<const a_reference_type*>> _importedByName;
 
  private:
   // The test body of one public method (steps of the gathering).
