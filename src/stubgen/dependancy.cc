@@ -3,8 +3,7 @@
 // order, and computeDependancy keeps the root classes among them at the end.
 #include "stubgen/dependancy.h"
 
-#include <algorithm>
-#include <vector>
+#include <unordered_set>
 
 #include "walk/rendering.h"
 
@@ -99,23 +98,29 @@ void dependancy::reference_type_parse(a_reference_type* type, void* context) {
   if (type->kind == dk_class && !type->is_error) {
     const a_class_reference* link = type->superclass;
     const a_reference_type* direct = link == nullptr ? nullptr : link->reference_type;
-    if (direct != nullptr && direct->kind == dk_class && !direct->is_error) {
-      // The whole chain: a filtered ancestor is left out, its ancestors are
-      // not. The visited list only guards against a cyclic model.
-      std::vector<const a_reference_type*> visited;
-      for (; link != nullptr && link->reference_type != nullptr; link = link->reference_type->superclass) {
-        a_reference_type* super = link->reference_type;
-        if (std::find(visited.begin(), visited.end(), super) != visited.end()) break;
-        visited.push_back(super);
-        if (passesPackageFilter(super)) addDependancy(walk::declarationName(super), super);
-      }
-    }
+    if (direct != nullptr && direct->kind == dk_class && !direct->is_error) addSuperclassChain(type);
     _currentClass = type;
   }
   if (type->members == nullptr) return;  // a class-file type never needed in full
   for (a_declaration* member = type->members->declarations; member != nullptr; member = member->next) {
     declaration_parse(member, context);
   }
+}
+
+void dependancy::addSuperclassChain(a_reference_type* type) {
+  // A filtered ancestor is left out, its ancestors are not. The visited set
+  // guards against a cyclic model.
+  std::unordered_set<const a_reference_type*> visited;
+  for (const a_class_reference* link = type->superclass; link != nullptr && link->reference_type != nullptr;
+       link = link->reference_type->superclass) {
+    a_reference_type* super = link->reference_type;
+    if (!visited.insert(super).second) break;
+    if (passesPackageFilter(super)) addDependancy(walk::declarationName(super), super);
+    if (_chainsListed.contains(super)) break;
+  }
+  // Every class met has had the rest of its chain listed, now or before.
+  _chainsListed.insert(type);
+  _chainsListed.insert(visited.begin(), visited.end());
 }
 
 void dependancy::declaration_parse(a_declaration* declaration, void* context) {

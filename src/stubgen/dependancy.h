@@ -14,14 +14,19 @@
 //     class under test or to a type nested in it,
 //   - the class of a "new" or the element class of an array creation.
 // Classes whose package name holds "java." or "javax." are left out. Every
-// use gives one record, in the order of the walk: nothing is merged. At the
-// end only records of root classes (not declared inside another type) are
-// kept. Member types of the class under test are not walked, nor are field
+// use gives one record, in the order of the walk: nothing is merged, with
+// one exception: a superclass chain is listed once per walker. The chain
+// walk stops after the first ancestor whose own ancestors an earlier call
+// listed (they were recorded then), so walking every class of an n-class
+// chain gives O(n) records, not n * n / 2. At the end only records of root
+// classes (not declared inside another type) are kept. Member types of the class under test are not walked, nor are field
 // initializers, initialization blocks and local variables' initializers.
 //
 // One walker serves a whole run: computeDependancy is called once per class
 // under test. The walker writes no file.
 #pragma once
+
+#include <unordered_set>
 
 #include "frontend/model/model.h"
 #include "stubgen/class_dep.h"
@@ -87,10 +92,15 @@ class dependancy : public ClassParse {
  protected:
   a_reference_type* _currentClass = nullptr;  // the last class analysed; never reset
   RList<classDep> _classDeps;                 // the records found so far, in order
+  // Classes all of whose ancestors some call has listed.
+  std::unordered_set<const a_reference_type*> _chainsListed;
 
  private:
   // Whether the class's package name holds neither "java." nor "javax.".
   bool passesPackageFilter(a_reference_type* type);
+  // Lists the superclass chain of a class whose direct superclass is a
+  // class, up to its end or to a class whose chain was listed before.
+  void addSuperclassChain(a_reference_type* type);
   // Appends (name, type); no duplicate check.
   void addDependancy(const RString& name, a_reference_type* type);
   // Adds the declaration of a result or parameter type when it is a public,

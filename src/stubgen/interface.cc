@@ -2,6 +2,8 @@
 // method declarations, member interfaces and the stubs of its member classes.
 #include "stubgen/interface.h"
 
+#include <utility>
+
 #include "stubgen/stub.h"
 #include "testgen/test_case.h"
 #include "walk/rendering.h"
@@ -63,7 +65,7 @@ void Interface::build_object_to_expose(a_reference_type* type, int level) {
         Interface nested;
         nested.generateInterface(static_cast<a_reference_type*>(member));
         --indent_level;
-        _nestedInterfaces.add(nested.text());
+        _nestedInterfaces.push_back(nested.takeText());
         break;
       }
       case dk_class: {
@@ -72,7 +74,7 @@ void Interface::build_object_to_expose(a_reference_type* type, int level) {
         Stub nested;
         nested.generateClassStub(static_cast<a_reference_type*>(member));
         Stub::indent_level = saved;
-        _nestedClasses.add(nested.classSection());
+        _nestedClasses.push_back(nested.takeClassSection());
         break;
       }
       default:
@@ -96,10 +98,20 @@ void Interface::reference_type_parse(a_reference_type* type, void* context) {
   for (int i = 0; i < _fields._count; ++i) variable_parse(_fields[i]);
   for (int i = 0; i < _methods._count; ++i) method_parse(_methods[i], context);
   _text += "\n";
-  for (int i = 0; i < _nestedInterfaces._count; ++i) _text += _nestedInterfaces[i];
-  for (int i = 0; i < _nestedClasses._count; ++i) _text += _nestedClasses[i];
+  for (TextPieces& nested : _nestedInterfaces) _pieces.splice(_text, std::move(nested));
+  for (TextPieces& nested : _nestedClasses) _pieces.splice(_text, std::move(nested));
+  _nestedInterfaces.clear();
+  _nestedClasses.clear();
   _text += GetIndentStr();
   _text += "}\n\n";
+}
+
+TextPieces Interface::takeText() {
+  TextPieces text = std::move(_pieces);
+  _pieces = TextPieces();
+  text.add(std::move(_text));
+  _text = "";
+  return text;
 }
 
 void Interface::modifier_parse(unsigned short modifiers, void* /*context*/, int accessOnly) {

@@ -5,8 +5,13 @@
 // and classes. It produces text only.
 #pragma once
 
+#include <string>
+#include <unordered_set>
+#include <vector>
+
 #include "frontend/model/model.h"
 #include "support/rlist.h"
+#include "stubgen/text_pieces.h"
 #include "support/rstring.h"
 #include "walk/class_parse.h"
 
@@ -32,7 +37,10 @@ class Interface : public ClassParse {
   static RString _getInitialValue(const RString& typeName);
   static RString GetIndentStr();
 
-  const RString& text() const { return _text; }
+  // The interface's text.
+  RString text() const { return _pieces.joined(_text); }
+  // Moves the text out, as pieces; the interface's own text becomes "".
+  TextPieces takeText();
 
   // The indentation level of the text being produced, for the whole run.
   static int indent_level;
@@ -41,13 +49,15 @@ class Interface : public ClassParse {
   RString _text = "";
   int _hasExtends = 0;
   RString _extendsList = "";
-  RList<RString> _methodSignatures;
+  std::unordered_set<std::string> _methodSignatures;  // keys of the collected methods
   RList<a_method*> _methods;
-  RList<RString> _fieldSignatures;
+  std::unordered_set<std::string> _fieldSignatures;  // keys of the collected fields
   RList<a_variable*> _fields;
   // Texts of the member interfaces and of the stubs of member classes.
-  RList<RString> _nestedInterfaces;
-  RList<RString> _nestedClasses;
+  std::vector<TextPieces> _nestedInterfaces;
+  std::vector<TextPieces> _nestedClasses;
+  // The text before _text: it holds the nested texts, moved in.
+  TextPieces _pieces;
 };
 
 // Four blanks per level; nothing at level 0 or below.

@@ -103,14 +103,14 @@ void Stub::build_object_to_expose(a_reference_type* type, int level) {
       case dk_class: {
         Stub nested;
         nested.generateClassStub(static_cast<a_reference_type*>(member));
-        _nestedClasses.add(nested.classSection());
+        _nestedClasses.push_back(nested.takeClassSection());
         break;
       }
       case dk_interface: {
         Interface nested;
         Interface::indent_level = indent_level;
         nested.generateInterface(static_cast<a_reference_type*>(member));
-        _nestedInterfaces.add(nested.text());
+        _nestedInterfaces.push_back(nested.takeText());
         break;
       }
       case dk_method: {
@@ -166,7 +166,13 @@ RString Stub::startFileFor(a_reference_type* type) {
 }
 
 void Stub::addPackage(const RString& packageName) {
-  if (packageName.get_length() > 0 && !_packages.contains(packageName)) _packages.add(packageName);
+  if (packageName.get_length() == 0 || !_packageNames.emplace(walk::textOf(packageName)).second) return;
+  _packages.add(packageName);
+}
+
+void Stub::clearPackages() {
+  _packages.clear();
+  _packageNames.clear();
 }
 
 void Stub::appendOnDemandImports() {
@@ -178,7 +184,7 @@ void Stub::appendOnDemandImports() {
 }
 
 void Stub::reference_type_parse(a_reference_type* type, void* context) {
-  _packages.clear();
+  clearPackages();
   if (type == nullptr) return;
   const RString packageName = startFileFor(type);
   for (int i = 0; i < _leadingInterfaces._count; ++i) _classSection += _leadingInterfaces[i];
@@ -223,16 +229,10 @@ void Stub::reference_type_parse(a_reference_type* type, void* context) {
   _classSection += GetIndentStr();
   addPackage(packageName);
 
-  for (int i = 0; i < _nestedInterfaces._count; ++i) {
-    _classSection += "\n";
-    _classSection += _nestedInterfaces[i];
-    _classSection += "\n";
-  }
-  for (int i = 0; i < _nestedClasses._count; ++i) {
-    _classSection += "\n";
-    _classSection += _nestedClasses[i];
-    _classSection += "\n";
-  }
+  for (TextPieces& nested : _nestedInterfaces) appendNested(std::move(nested));
+  for (TextPieces& nested : _nestedClasses) appendNested(std::move(nested));
+  _nestedInterfaces.clear();
+  _nestedClasses.clear();
   for (int i = 0; i < _fields._count; ++i) variable_parse(_fields[i]);
   for (int i = 0; i < _methods._count; ++i) method_parse(_methods[i], context);
   _classSection += get_Interface_Body();
@@ -242,9 +242,23 @@ void Stub::reference_type_parse(a_reference_type* type, void* context) {
   appendOnDemandImports();
 }
 
+void Stub::appendNested(TextPieces&& nested) {
+  _classSection += "\n";
+  _sectionPieces.splice(_classSection, std::move(nested));
+  _classSection += "\n";
+}
+
+TextPieces Stub::takeClassSection() {
+  TextPieces text = std::move(_sectionPieces);
+  _sectionPieces = TextPieces();
+  text.add(std::move(_classSection));
+  _classSection = "";
+  return text;
+}
+
 void Stub::completeInterfaceOnlyFile() {
   if (_classDone || _firstInterface == nullptr) return;
-  _packages.clear();
+  clearPackages();
   addPackage(startFileFor(_firstInterface));
   for (int i = 0; i < _leadingInterfaces._count; ++i) _classSection += _leadingInterfaces[i];
   appendOnDemandImports();
@@ -546,6 +560,11 @@ void Stub::flushResults() {
   if (!hasResultFile()) return;  // refused a place to write: reported already
   ResultFile result;
   if (!openGeneratedFile(result, true)) return;
+  // The nested texts are joined here, once.
+  if (!_sectionPieces.empty()) {
+    _classSection = _sectionPieces.joined(_classSection);
+    _sectionPieces = TextPieces();
+  }
   std::string text = generatedText();
   for (int i = 0; i < _followingClasses._count; ++i) text += walk::textOf(_followingClasses[i]);
   _written = commitGeneratedFile(result, text);

@@ -8,11 +8,15 @@
 #pragma once
 
 #include <map>
+#include <string>
 #include <tuple>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "frontend/model/model.h"
 #include "support/rlist.h"
+#include "stubgen/text_pieces.h"
 #include "support/rstring.h"
 #include "testgen/code_gen.h"
 
@@ -63,24 +67,29 @@ class Stub : public codeGen {
   RString get_type_Name(a_type_reference* reference) override;
 
   // The class text built by reference_type_parse.
-  const RString& classSection() const { return _classSection; }
+  RString classSection() const { return _sectionPieces.joined(_classSection); }
+  // Moves the class text out, as pieces; the stub's own text becomes "".
+  TextPieces takeClassSection();
 
   // The indentation level of the text being produced, for the whole run.
   static int indent_level;
 
  protected:
   RString _interfaceBody = "";
-  RList<RString> _fieldSignatures;
-  RList<RString> _methodSignatures;
+  std::unordered_set<std::string> _fieldSignatures;  // keys of the collected fields
+  std::unordered_set<std::string> _methodSignatures;  // keys of the collected methods
   RList<a_variable*> _fields;
   RList<a_method*> _methods;
-  RList<RString> _packages;
+  RList<RString> _packages;  // the packages to import on demand, in order
+  std::unordered_set<std::string> _packageNames;  // the same, for lookups
   // Texts of the interfaces before the first class, of the interfaces and
   // classes declared inside the stubbed class, and of what follows the first
   // class in the file (later classes and interfaces, in declaration order).
   RList<RString> _leadingInterfaces;
-  RList<RString> _nestedInterfaces;
-  RList<RString> _nestedClasses;
+  std::vector<TextPieces> _nestedInterfaces;
+  std::vector<TextPieces> _nestedClasses;
+  // The class text before _classSection: it holds the nested texts, moved in.
+  TextPieces _sectionPieces;
   int _classDone = 0;
   RList<RString> _followingClasses;
   RString _superArguments = "";
@@ -93,11 +102,14 @@ class Stub : public codeGen {
   // directory, dotted.
   static RString unitPackage(const a_reference_type* type);
   void addPackage(const RString& packageName);
+  void clearPackages();
   void appendOnDemandImports();
   // A file that declares only interfaces: the texts around a class text,
   // then the interfaces.
   void completeInterfaceOnlyFile();
   static RString indentAt(int level);
+  // Writes a nested interface's or class's text, each on lines of its own.
+  void appendNested(TextPieces&& nested);
 
   bool _nested = false;
   a_reference_type* _firstInterface = nullptr;

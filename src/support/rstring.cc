@@ -1,10 +1,14 @@
-// RString operations. Every change builds the new text in a fresh buffer of
-// exactly length + 1 bytes and only then drops the old one, which is what
-// makes self-referencing arguments safe.
+// RString operations. An append writes into the buffer's spare room when it
+// has enough, else moves the text into a buffer of at least twice the room;
+// every other change builds the new text in a fresh buffer of exactly
+// length + 1 bytes and only then drops the old one. Either way a source that
+// points into the string's own buffer is read before anything it covers is
+// overwritten or freed, which is what makes self-referencing arguments safe.
 #include "support/rstring.h"
 
 #include <locale.h>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <clocale>
@@ -14,8 +18,6 @@
 #include <string>
 
 namespace {
-
-size_t lengthOf(const char* text) { return text == nullptr ? 0 : std::strlen(text); }
 
 // The C locale, for reading numbers with '.' whatever the process's locale.
 locale_t cLocale() {
@@ -43,23 +45,53 @@ RString::RString(const char* text) {
 
 RString::RString(const char* text, size_t length) { setConcat(text, length, nullptr, 0); }
 
-RString::RString(const RString& other) : RString(other._text.get()) {}
+RString::RString(const RString& other) {
+  if (other._text != nullptr) setConcat(other._text.get(), other._length, nullptr, 0);
+}
 
-RString::RString(RString&& other) noexcept : _text(std::move(other._text)) {}
+RString::RString(RString&& other) noexcept
+    : _text(std::move(other._text)), _length(std::exchange(other._length, 0)), _room(std::exchange(other._room, 0)) {}
 
 RString::~RString() = default;
 
-void RString::setConcat(const char* front, size_t frontLength, const char* back, size_t backLength) {
-  auto buffer = std::make_unique<char[]>(frontLength + backLength + 1);
+void RString::setConcat(const char* front, size_t frontLength, const char* back, size_t backLength, size_t room) {
+  const size_t length = frontLength + backLength;
+  room = std::max(room, length);
+  auto buffer = std::make_unique_for_overwrite<char[]>(room + 1);
   if (frontLength > 0) std::memcpy(buffer.get(), front, frontLength);
   if (backLength > 0) std::memcpy(buffer.get() + frontLength, back, backLength);
-  buffer[frontLength + backLength] = '\0';
+  buffer[length] = '\0';
   _text = std::move(buffer);
+  _length = length;
+  _room = room;
+}
+
+size_t RString::grownRoom(size_t length) const {
+  constexpr size_t kSmallestRoom = 15;
+  if (length <= _room) return _room;
+  return std::max({length, 2 * _room, kSmallestRoom});
+}
+
+void RString::append(const char* text, size_t length) {
+  if (_text == nullptr) {
+    setConcat(text, length, nullptr, 0);
+    return;
+  }
+  const size_t total = _length + length;
+  if (total > _room) {
+    setConcat(_text.get(), _length, text, length, grownRoom(total));
+    return;
+  }
+  // text lies outside the room being written, or ends at the old
+  // terminator when it is a tail of the text itself.
+  if (length > 0) std::memmove(_text.get() + _length, text, length);
+  _text[total] = '\0';
+  _length = total;
 }
 
 RString& RString::operator=(const char* text) {
   if (text == nullptr) {
-    _text.reset();
+    clear();
   } else if (text != _text.get()) {
     setConcat(text, std::strlen(text), nullptr, 0);
   }
@@ -67,11 +99,20 @@ RString& RString::operator=(const char* text) {
 }
 
 RString& RString::operator=(const RString& other) {
-  return *this = static_cast<const char*>(other._text.get());
+  if (other._text == nullptr) {
+    clear();
+  } else if (this != &other) {
+    setConcat(other._text.get(), other._length, nullptr, 0);
+  }
+  return *this;
 }
 
 RString& RString::operator=(RString&& other) noexcept {
-  if (this != &other) _text = std::move(other._text);
+  if (this != &other) {
+    _text = std::move(other._text);
+    _length = std::exchange(other._length, 0);
+    _room = std::exchange(other._room, 0);
+  }
   return *this;
 }
 
@@ -98,12 +139,13 @@ RString& RString::operator=(double x) {
 }
 
 RString& RString::operator+=(const char* text) {
-  if (text != nullptr) setConcat(_text.get(), lengthOf(_text.get()), text, std::strlen(text));
+  if (text != nullptr) append(text, std::strlen(text));
   return *this;
 }
 
 RString& RString::operator+=(const RString& other) {
-  return *this += static_cast<const char*>(other._text.get());
+  if (other._text != nullptr) append(other._text.get(), other._length);
+  return *this;
 }
 
 RString& RString::operator+=(char c) {
@@ -129,12 +171,18 @@ RString& RString::operator+=(double x) {
 }
 
 RString& RString::prepend(const char* text) {
-  if (text != nullptr) setConcat(text, std::strlen(text), _text.get(), lengthOf(_text.get()));
+  if (text != nullptr) {
+    const size_t length = std::strlen(text);
+    setConcat(text, length, _text.get(), _length, grownRoom(length + _length));
+  }
   return *this;
 }
 
 RString& RString::prepend(const RString& other) {
-  return prepend(static_cast<const char*>(other._text.get()));
+  if (other._text != nullptr) {
+    setConcat(other._text.get(), other._length, _text.get(), _length, grownRoom(other._length + _length));
+  }
+  return *this;
 }
 
 RString& RString::prepend(int n) {
@@ -148,20 +196,23 @@ RString& RString::prepend(double x) {
   return prepend(_ftoa(buffer, x));
 }
 
-void RString::clear() { _text.reset(); }
+void RString::clear() {
+  _text.reset();
+  _length = 0;
+  _room = 0;
+}
 
-int RString::get_length() const { return static_cast<int>(lengthOf(_text.get())); }
+int RString::get_length() const { return static_cast<int>(_length); }
 
 char RString::operator[](int i) const {
-  if (_text == nullptr || i < 0) return '\0';
-  if (strnlen(_text.get(), static_cast<size_t>(i) + 1) <= static_cast<size_t>(i)) return '\0';
+  if (i < 0 || static_cast<size_t>(i) >= _length) return '\0';
   return _text[i];
 }
 
-bool RString::operator!() const { return _text == nullptr || _text[0] == '\0'; }
+bool RString::operator!() const { return _length == 0; }
 
 bool RString::operator==(const RString& other) const {
-  return *this == static_cast<const char*>(other._text.get());
+  return _length == other._length && (_length == 0 || std::memcmp(_text.get(), other._text.get(), _length) == 0);
 }
 
 bool RString::operator==(const char* text) const {
@@ -201,11 +252,8 @@ bool RString::contains(const RString& s) const {
 bool RString::contains(char c) const { return c != '\0' && getNbOf(c) > 0; }
 
 bool RString::endBy(const RString& s) const {
-  if (_text == nullptr || s._text == nullptr) return false;
-  const size_t length = std::strlen(_text.get());
-  const size_t suffixLength = std::strlen(s._text.get());
-  if (suffixLength > length) return false;
-  return std::memcmp(_text.get() + length - suffixLength, s._text.get(), suffixLength) == 0;
+  if (_text == nullptr || s._text == nullptr || s._length > _length) return false;
+  return std::memcmp(_text.get() + _length - s._length, s._text.get(), s._length) == 0;
 }
 
 void RString::changeChar(char from, char to) {
@@ -217,6 +265,7 @@ void RString::changeChar(char from, char to) {
     }
     return;
   }
+  // Same length: the characters change in place.
   for (char* p = _text.get(); *p != '\0'; ++p) {
     if (*p == from) *p = to;
   }
@@ -292,7 +341,7 @@ void RString::packSpaces() {
 RString RString::nthPiece(char separator, int n) const {
   if (_text == nullptr || n <= 0) return RString();
   const char* text = _text.get();
-  const size_t length = std::strlen(text);
+  const size_t length = _length;
   size_t start = 0;
   for (int piece = 1; start < length; ++piece) {
     const void* found = std::memchr(text + start, separator, length - start);

@@ -7,6 +7,10 @@
 // string itself (s += s, s.prepend(s), s.changeRString(s, x), ...): the new
 // text is built before the old buffer is let go.
 //
+// The length is stored, and the buffer of a string that has been appended
+// to may hold spare room that grows geometrically, so a text built by n
+// appends costs O(n) in all. A copy gets a buffer of exactly its length.
+//
 // Number forms always use '.' as the decimal point, whatever the process's
 // locale, because the texts end up in generated sources and result files.
 #ifndef TAVLIN_SUPPORT_RSTRING_H_
@@ -90,7 +94,9 @@ class RString {
   template <typename P>
   requires std::is_same_v<P, char*>
   bool operator!=(P text) const { return *this != static_cast<const char*>(text); }
-  // The buffer pointer; null for a null string.
+  // The buffer pointer; null for a null string. Writing through it may
+  // change characters but must not end the text early or extend it: the
+  // length is stored (use cut, changeChar or changeRString for that).
   operator char*() const;
 
   // Position of the n-th occurrence of c (n from 1); the length when there
@@ -159,12 +165,21 @@ class RString {
   RString(const char* text, size_t length);
 
   // Replaces the text by front followed by back (either may be null,
-  // counting as ""). The sources are read before the old buffer goes.
-  void setConcat(const char* front, size_t frontLength, const char* back, size_t backLength);
+  // counting as "") in a new buffer of room characters at least. The
+  // sources are read before the old buffer goes.
+  void setConcat(const char* front, size_t frontLength, const char* back, size_t backLength, size_t room = 0);
+  // Appends the length characters at text, in place when the buffer has
+  // room, else in a new buffer of geometrically grown room.
+  void append(const char* text, size_t length);
+  // The room for a text of length characters replacing one in the current
+  // buffer: the current room when it is enough, else at least twice it.
+  size_t grownRoom(size_t length) const;
   // The piece number n (from 1) of the text split at separator.
   RString nthPiece(char separator, int n) const;
 
   std::unique_ptr<char[]> _text;
+  size_t _length = 0;  // characters before the terminator; 0 for null
+  size_t _room = 0;    // characters the buffer holds besides the terminator
 };
 
 // Appends every character of in up to its end, or up to a byte 0xFF, which

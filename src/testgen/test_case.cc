@@ -12,6 +12,7 @@
 #include "driver/messages.h"
 #include "driver/settings.h"
 #include "frontend/front_end.h"
+#include "walk/output_location.h"
 #include "walk/rendering.h"
 
 int x_deep_function = 0;
@@ -337,7 +338,8 @@ void testCase::AddImportSectionForClasses(a_reference_type* type) {
     _importSection += name;
     _importSection += ";\n";
   }
-  _importedTypes.add(type);
+  _importedTypes.insert(type);
+  _importedByName[std::string(walk::textOf(name))].push_back(type);
 }
 
 RString testCase::canonicalName(a_reference_type* type) {
@@ -349,9 +351,10 @@ RString testCase::canonicalName(a_reference_type* type) {
 bool testCase::hidesOrIsHidden(a_reference_type* type) {
   const RString name = walk::declarationName(type);
   if (_typeUnderTest != nullptr && _typeUnderTest != type && walk::declarationName(_typeUnderTest) == name) return true;
-  for (int i = 0; i < _importedTypes._count; ++i) {
-    a_reference_type* imported = _importedTypes[i];
-    if (imported != type && walk::declarationName(imported) == name) return true;
+  const auto sameName = _importedByName.find(std::string(walk::textOf(name)));
+  if (sameName == _importedByName.end()) return false;
+  for (const a_reference_type* imported : sameName->second) {
+    if (imported != type) return true;
   }
   return false;
 }

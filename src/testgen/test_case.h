@@ -11,7 +11,11 @@
 #pragma once
 
 #include <map>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "frontend/front_end.h"
 #include "frontend/model/model.h"
@@ -109,7 +113,10 @@ class testCase : public codeGen {
   RList<RString> _bodies;
   RList<RString> _names;
   RList<int> _lines;
-  RList<a_reference_type*> _importedTypes;
+  // The imported types, and the same by simple name: the generator asks
+  // for every type it renders, so neither question may scan.
+  std::unordered_set<const a_reference_type*> _importedTypes;
+  std::unordered_map<std::string, std::vector<const a_reference_type*>> _importedByName;
 
  private:
   // The test body of one public method (steps of the gathering).
@@ -166,12 +173,16 @@ RString proposalName(a_reference_type* type, bool& withNew, ElementProposal elem
   return name;
 }
 
+// The signature keys a generator has collected; a null key counts as "".
+using CollectedKeys = std::unordered_set<std::string>;
+
 // Adds item under key unless an item of that key was collected: the
-// generators write each method and field signature once.
+// generators write each method and field signature once. The keys are
+// hashed, so a class of n members costs O(n), not a search per member.
 template <typename T>
-void collectOnce(RList<RString>& keys, RList<T*>& items, const RString& key, T* item) {
-  if (keys.contains(key)) return;
-  keys.add(key);
+void collectOnce(CollectedKeys& keys, RList<T*>& items, const RString& key, T* item) {
+  const char* text = key;
+  if (!keys.emplace(text != nullptr ? text : "").second) return;
   items.add(item);
 }
 

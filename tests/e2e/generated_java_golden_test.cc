@@ -460,4 +460,88 @@ TEST_F(SameNames, QualifiedAndSimpleClassNames) {
   }
 }
 
+
+// ---- typical mode over an inheritance chain ----------------------------------------
+
+// X extends C(n-1) extends ... extends C0, each class after C0 with a method
+// taking and returning its superclass; the chain either one public class a
+// file or all in one file (then package-private).
+testing_java::Sources chainSources(int n, bool filePerClass) {
+  testing_java::Sources files;
+  std::string together = "package p;\n\n";
+  for (int i = 0; i < n; ++i) {
+    std::string text = filePerClass ? "package p;\n\npublic class C" : "class C";
+    text += std::to_string(i);
+    if (i > 0) {
+      const std::string super = "C" + std::to_string(i - 1);
+      text += " extends " + super + " {\n  public " + super + " use(" + super + " p) {\n    return p;\n  }\n}\n";
+    } else {
+      text += " {}\n";
+    }
+    if (filePerClass) {
+      files.emplace_back("p/C" + std::to_string(i) + ".java", text);
+    } else {
+      together += text;
+    }
+  }
+  if (!filePerClass) files.emplace_back("p/Chain.java", together);
+  const std::string last = "C" + std::to_string(n - 1);
+  files.emplace_back("p/X.java", "package p;\n\npublic class X extends " + last + " {\n  public " + last + " get(" +
+                                     last + " c) {\n    return c;\n  }\n}\n");
+  return files;
+}
+
+class TypicalChain : public TestGeneration {};
+
+// Every class of the chain below X is stubbed, each once, in the stub file
+// of its source, and the test case of X compiles against the stubs alone.
+TEST_F(TypicalChain, EveryAncestorIsStubbedOnceAndTheResultCompiles) {
+  if (!testing_java::jdkTool("javac")) GTEST_SKIP() << "javac not found";
+  constexpr int kClasses = 50;
+  for (const bool filePerClass : {true, false}) {
+    SCOPED_TRACE(filePerClass ? "a file per class" : "one file");
+    fs::remove_all(dir_ / "out");
+    fs::remove_all(dir_ / "src");
+    fs::remove_all(dir_ / "classes");
+    dir_.mkdir("out");
+    const testing_java::Sources sources = chainSources(kClasses, filePerClass);
+    {
+      testing_fs::TempDir check;
+      ASSERT_EQ(testing_java::compileJava(check, sources), "") << "the chain must be valid Java";
+    }
+    std::vector<std::string> args;
+    for (const auto& [name, text] : sources) {
+      writeFile(dir_ / ("src/" + name), text);
+      args.push_back("src/" + name);
+    }
+    args.insert(args.end(), {"-tc", "X", "-typical", "-j2se", "-odir", "out"});
+    const auto r = run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    std::vector<std::string> expectedFiles{"mainTest.java", "testX.java"};
+    if (filePerClass) {
+      for (int i = 0; i < kClasses; ++i) expectedFiles.push_back("p/C" + std::to_string(i) + ".java");
+    } else {
+      expectedFiles.push_back("p/Chain.java");
+    }
+    std::sort(expectedFiles.begin(), expectedFiles.end());
+    ASSERT_EQ(filesBelow(dir_ / "out"), expectedFiles);
+    std::string stubs;
+    for (const std::string& name : expectedFiles) {
+      if (name != "mainTest.java" && name != "testX.java") stubs += read("out/" + name);
+    }
+    for (int i = 0; i < kClasses; ++i) {
+      const std::string declaration = "class C" + std::to_string(i) + " ";
+      const std::size_t first = stubs.find(declaration);
+      ASSERT_NE(first, std::string::npos) << declaration;
+      EXPECT_EQ(stubs.find(declaration, first + 1), std::string::npos) << declaration << "stubbed twice";
+    }
+    EXPECT_EQ(stubs.find("class X "), std::string::npos);
+
+    std::vector<std::string> files{"src/p/X.java"};
+    for (const std::string& name : expectedFiles) files.push_back("out/" + name);
+    EXPECT_EQ(compile(files), "");
+  }
+}
+
 }  // namespace

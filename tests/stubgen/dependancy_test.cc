@@ -602,6 +602,81 @@ TEST_F(WalkerState, CurrentClassSurvivesCallsAndInterfaces) {
   EXPECT_EQ(first[0]._jil, service);
 }
 
+// ---- an inheritance chain walked class by class ---------------------------------
+
+// One file declaring C0 <- C1 <- ... <- C(n-1), each class after the first
+// with a method taking and returning its superclass.
+std::string chainSource(int n) {
+  std::string text = "package p;\n\n";
+  for (int i = 0; i < n; ++i) {
+    text += "class C" + std::to_string(i);
+    if (i > 0) {
+      const std::string super = "C" + std::to_string(i - 1);
+      text += " extends " + super + " {\n  public " + super + " use(" + super + " p) {\n    return p;\n  }\n}\n";
+    } else {
+      text += " {}\n";
+    }
+  }
+  return text;
+}
+
+// The model entries of the records, each once, in the order first found.
+std::vector<const a_reference_type*> firstUses(const std::vector<RList<classDep>>& lists) {
+  std::vector<const a_reference_type*> entries;
+  for (const RList<classDep>& records : lists) {
+    for (int i = 0; i < records._count; ++i) {
+      if (std::find(entries.begin(), entries.end(), records[i]._jil) == entries.end()) entries.push_back(records[i]._jil);
+    }
+  }
+  return entries;
+}
+
+// One walker over every class of a chain, as typical mode walks every class
+// of a file under test: a superclass chain is listed once per walker, so the
+// records grow linearly with the chain, and they still name every class the
+// separate walks of each class name, in the same order of first use.
+TEST_F(WalkerState, ChainOfClassesGivesRecordsLinearInItsLength) {
+  constexpr int kClasses = 300;
+  const testing_java::Sources files = {{"p/Chain.java", chainSource(kClasses)}};
+  ASSERT_EQ(analyse(files, true), kFrontEndOk);
+  ASSERT_EQ(front_end_error_count(), 0);
+  std::vector<a_reference_type*> chain;
+  for (int i = 0; i < kClasses; ++i) {
+    chain.push_back(type(unit("Chain.java"), "C" + std::to_string(i)));
+    ASSERT_NE(chain.back(), nullptr);
+  }
+
+  dependancy shared;
+  std::vector<RList<classDep>> sharedLists;
+  int records = 0;
+  for (a_reference_type* c : chain) {
+    sharedLists.push_back(shared.computeDependancy(c));
+    records += sharedLists.back()._count;
+    EXPECT_TRUE(entriesMatchNames(sharedLists.back()));
+  }
+  // Per class: its superclass, p where the body reads it, its constructor;
+  // walking each chain to its end would give n * n / 2.
+  EXPECT_LE(records, 4 * kClasses);
+
+  std::vector<RList<classDep>> separateLists;
+  for (a_reference_type* c : chain) {
+    dependancy alone;
+    separateLists.push_back(alone.computeDependancy(c));
+  }
+  // The whole chain, then p where the body reads it, then the constructor's
+  // class (use's types are no public classes).
+  EXPECT_EQ(separateLists.back()._count, kClasses - 1 + 2);
+  const std::vector<const a_reference_type*> expected = firstUses(separateLists);
+  EXPECT_EQ(firstUses(sharedLists), expected);
+  EXPECT_EQ(expected.size(), static_cast<std::size_t>(kClasses));
+}
+
+TEST(DependencyFixtures, ChainIsValidJava) {
+  if (!testing_java::jdkTool("javac")) GTEST_SKIP() << "javac not found";
+  testing_fs::TempDir dir;
+  EXPECT_EQ(testing_java::compileJava(dir, {{"p/Chain.java", chainSource(50)}}), "");
+}
+
 // ---- classes from a library's class files ------------------------------------
 
 using testing_model::ScopedClassPath;

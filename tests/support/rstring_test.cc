@@ -1,11 +1,16 @@
 // Tests of RString: null and empty states, copies, appends and prepends,
-// number forms, queries, edits and stream extraction.
+// number forms, queries, edits and stream extraction, the growth of the
+// buffer under repeated appends, and a random sequence of edits checked
+// against std::string.
 #include "support/rstring.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <clocale>
+#include <cstring>
+#include <iterator>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -573,6 +578,159 @@ TEST(RStringTest, StreamExtractionAppendsUpToEndOrByteFF) {
   RString kept("k");
   empty >> kept;
   EXPECT_TRUE(HasText(kept, "k"));
+}
+
+// ---- growth and the stored length ---------------------------------------------
+
+// Number of times the buffer moved over count appends of piece, the text
+// being checked at the end.
+int bufferMovesOverAppends(RString& s, const char* piece, int count) {
+  int moves = 0;
+  const char* before = s;
+  for (int i = 0; i < count; ++i) {
+    s += piece;
+    const char* after = s;
+    if (after != before) ++moves;
+    before = after;
+  }
+  return moves;
+}
+
+TEST(RStringTest, AppendsInALoopMoveTheBufferLogarithmicallyOften) {
+  constexpr int kAppends = 100000;
+  const struct {
+    const char* start;
+    const char* piece;
+  } cases[] = {{nullptr, "x"}, {"", "x"}, {"head", "a longer piece;\n"}, {nullptr, "0123456789012345678901234567890"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "start=" << shown(c.start) << " piece=" << c.piece);
+    RString s(c.start);
+    const int moves = bufferMovesOverAppends(s, c.piece, kAppends);
+    // A geometric capacity moves the buffer O(log n) times; an exact one on
+    // every append.
+    EXPECT_LE(moves, 64);
+    std::string expected(c.start != nullptr ? c.start : "");
+    for (int i = 0; i < kAppends; ++i) expected += c.piece;
+    EXPECT_EQ(s.get_length(), static_cast<int>(expected.size()));
+    EXPECT_TRUE(HasText(s, expected.c_str()));
+  }
+}
+
+TEST(RStringTest, CharacterAndNumberAppendsShareTheGrowth) {
+  RString s;
+  int moves = 0;
+  const char* before = s;
+  std::string expected;
+  for (int i = 0; i < 50000; ++i) {
+    s += 'c';
+    s += i;
+    expected += 'c';
+    expected += std::to_string(i);
+    if (static_cast<const char*>(s) != before) ++moves;
+    before = s;
+  }
+  EXPECT_LE(moves, 64);
+  EXPECT_TRUE(HasText(s, expected.c_str()));
+}
+
+// A string whose buffer has room to spare after many appends behaves like
+// any other: copies, assignment, moves and every edit see only its text.
+TEST(RStringTest, StringsWithSpareCapacityKeepTheirValue) {
+  RString grown("ab");
+  for (int i = 0; i < 100; ++i) grown += "cd";
+  std::string text = "ab";
+  for (int i = 0; i < 100; ++i) text += "cd";
+  RString copy(grown);
+  EXPECT_TRUE(HasText(copy, text.c_str()));
+  EXPECT_EQ(copy.get_length(), grown.get_length());
+  EXPECT_NE(static_cast<const char*>(copy), static_cast<const char*>(grown));
+  copy += "!";
+  EXPECT_TRUE(HasText(grown, text.c_str()));
+
+  RString assigned("zz");
+  assigned = grown;
+  EXPECT_TRUE(HasText(assigned, text.c_str()));
+  grown.cut(0, 1);
+  EXPECT_TRUE(HasText(grown, "ab"));
+  EXPECT_EQ(grown.get_length(), 2);
+  EXPECT_EQ(grown[2], '\0');
+  grown += "x";
+  EXPECT_TRUE(HasText(grown, "abx"));
+  RString moved(std::move(assigned));
+  EXPECT_EQ(moved.get_length(), static_cast<int>(text.size()));
+  moved.changeRString("cd", "");
+  EXPECT_TRUE(HasText(moved, "ab"));
+  moved += "yz";
+  EXPECT_TRUE(HasText(moved, "abyz"));
+  EXPECT_EQ(moved.get_length(), 4);
+}
+
+// The same random edits applied to an RString and to a std::string give
+// the same text and length after every step; appends dominate so that the
+// string keeps spare capacity between the other edits.
+TEST(RStringTest, RandomEditsAgreeWithStdString) {
+  std::mt19937 random(20260101);
+  const char* const pieces[] = {"", "a", "b c", "  ", "ab", ".class", "xyz\n", "a  b "};
+  for (int round = 0; round < 20; ++round) {
+    RString s("");
+    std::string model;
+    for (int step = 0; step < 400; ++step) {
+      const char* piece = pieces[random() % std::size(pieces)];
+      const int length = static_cast<int>(model.size());
+      switch (random() % 12) {
+        case 0:
+          s.prepend(piece);
+          model.insert(0, piece);
+          break;
+        case 1:
+          if (length > 0) {
+            const int first = static_cast<int>(random() % length);
+            const int last = first + static_cast<int>(random() % (length - first));
+            s.cut(first, last);
+            model = model.substr(first, last - first + 1);
+          }
+          break;
+        case 2: {
+          s.changeRString("ab", "b");
+          std::string replaced;
+          for (size_t i = 0; i < model.size(); ++i) {
+            const bool hit = model.compare(i, 2, "ab") == 0;
+            replaced += hit ? 'b' : model[i];
+            if (hit) ++i;
+          }
+          model = replaced;
+          break;
+        }
+        case 3:
+          s.changeChar('b', 'q');
+          for (char& c : model) c = c == 'b' ? 'q' : c;
+          break;
+        case 4:
+          s.removeChar(' ');
+          std::erase(model, ' ');
+          break;
+        case 5:
+          s.changeChar('\n', '\0');
+          model = model.substr(0, model.find('\n'));
+          break;
+        case 6: {
+          const RString copy(s);
+          s = copy;
+          break;
+        }
+        default:
+          s += piece;
+          model += piece;
+          break;
+      }
+      ASSERT_EQ(s.get_length(), static_cast<int>(model.size())) << "round " << round << " step " << step;
+      ASSERT_TRUE(HasText(s, model.c_str())) << "round " << round << " step " << step;
+      ASSERT_EQ(s[static_cast<int>(model.size())], '\0');
+      if (!model.empty()) {
+        ASSERT_EQ(s[static_cast<int>(model.size()) - 1], model.back());
+      }
+    }
+  }
 }
 
 }  // namespace
