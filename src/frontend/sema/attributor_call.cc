@@ -266,17 +266,19 @@ std::vector<std::size_t> Attributor::referenceArities(const ast::MethodReference
     }
   } else if (const auto* f = m.target != nullptr ? m.target->as<ast::FieldAccess>() : nullptr) {
     // A dotted name: a type when its first part is no variable.
+    // The parts are gathered last first, then put in order.
     std::vector<std::u16string_view> parts{text(f->name, env)};
     const ast::Expr* t = f->target;
     while (const auto* inner = t != nullptr ? t->as<ast::FieldAccess>() : nullptr) {
-      parts.insert(parts.begin(), text(inner->name, env));
+      parts.push_back(text(inner->name, env));
       t = inner->target;
     }
     const auto* first = t != nullptr ? t->as<ast::NameExpr>() : nullptr;
     const JType* receiver = nullptr;
     bool isField = false;
     if (first != nullptr && findVariable(text(first->name, env), env, &receiver, &isField) == nullptr) {
-      parts.insert(parts.begin(), text(first->name, env));
+      parts.push_back(text(first->name, env));
+      std::reverse(parts.begin(), parts.end());
       const TypeNameLookup head = _resolver.lookupSimple(parts.front(), env.scope);
       a_reference_type* type = head.type;
       for (std::size_t i = 1; type != nullptr && i < parts.size(); ++i) type = _resolver.memberType(type, parts[i]);
