@@ -426,6 +426,15 @@ bool enclosedBy(const a_reference_type* inner, const a_reference_type* type) {
   return false;
 }
 
+// Whether type declares member types.
+bool hasMemberTypes(const a_reference_type* type) {
+  for (const a_declaration* d = type->members != nullptr ? type->members->declarations : nullptr; d != nullptr;
+       d = d->next) {
+    if (d->kind == dk_class || d->kind == dk_interface) return true;
+  }
+  return false;
+}
+
 // Whether target is reachable from start through interfaces (and superclasses).
 bool reaches(a_reference_type* start, const a_reference_type* target) {
   std::vector<a_reference_type*> work{start};
@@ -458,10 +467,20 @@ void Attributor::checkHierarchy(a_reference_type* type, const ast::TypeDecl& dec
     if (super != nullptr && !super->is_error && super->kind == dk_interface) {
       report(env, decl.superclass->offset, MessageId::ExpectedClass, {FillIn{'n', displayName(super)}});
     }
+    // A class enclosed by type can be named in a header above it only
+    // through the member types of type. Without those, the walk may stop at
+    // a class whose own chain was found free of cycles: a chain through it
+    // that met type again would have met it too.
+    const bool mayReachInner = hasMemberTypes(type);
     std::unordered_set<const a_reference_type*> seen;
     bool cyclic = false;
-    for (a_reference_type* c = super; c != nullptr && seen.size() < 100000;
+    bool ended = false;  // at the top of the chain, or at a class whose chain is known
+    for (a_reference_type* c = super; seen.size() < 100000;
          c = c->superclass != nullptr ? c->superclass->reference_type : nullptr) {
+      if (c == nullptr || (!mayReachInner && _acyclicSuperclasses.count(c) != 0)) {
+        ended = true;
+        break;
+      }
       if (c == type || enclosedBy(c, type)) {
         cyclic = true;
         break;
@@ -471,6 +490,8 @@ void Attributor::checkHierarchy(a_reference_type* type, const ast::TypeDecl& dec
     if (cyclic) {
       report(env, decl.superclass->offset, MessageId::CyclicInheritance, {FillIn{'n', name}});
       type->superclass->reference_type = object;
+    } else if (ended) {
+      _acyclicSuperclasses.insert(type);
     }
   }
   std::size_t index = 0;

@@ -266,6 +266,8 @@ class Attributor {
   PointerMap<an_expr, std::span<const JType* const>> _referenceParameters;
   std::unordered_set<const a_variable*> _patternVariables;
   PointerMap<a_reference_type, a_method*> _anonymousBaseConstructors;
+  // The classes whose superclass chain was checked and met no cycle.
+  std::unordered_set<const a_reference_type*> _acyclicSuperclasses;
   ScopeIndex _scopeIndex{_builder.arena()};  // locals of long blocks, members of large classes
   NameCache<std::pair<a_variable*, a_reference_type*>> _fieldsNamed{_builder.arena()};  // they may be declared again in a block
   // The methods of a name a type has (declared or inherited), with their declaring types.

@@ -176,13 +176,13 @@ void Attributor::collectMethodsUncached(a_reference_type* type, std::u16string_v
     a_reference_type* t = order[q];
     sawInterface = sawInterface || t->kind == dk_interface;
     _types.ensureMembers(t);
-    for (a_declaration* d = t->members != nullptr ? t->members->declarations : nullptr; d != nullptr; d = d->next) {
-      if (d->kind != dk_method || nameOf(d) != name) continue;
+    _scopeIndex.forEachNamed(t->members, name, [&](a_declaration* d) {
+      if (d->kind != dk_method) return true;
       auto* m = static_cast<a_method*>(d);
-      if (m->is_constructor) continue;
-      if (q > 0 && (m->modifiers & MOD_PRIVATE) != 0) continue;  // private methods are not inherited
+      if (m->is_constructor) return true;
+      if (q > 0 && (m->modifiers & MOD_PRIVATE) != 0) return true;  // private methods are not inherited
       // Nor are the static methods of interfaces.
-      if (q > 0 && t->kind == dk_interface && (m->modifiers & MOD_STATIC) != 0) continue;
+      if (q > 0 && t->kind == dk_interface && (m->modifiers & MOD_STATIC) != 0) return true;
       bool hidden = false;
       for (const Candidate& c : out) hidden = hidden || sameErasedParameters(c.method, m);
       if (!hidden) {
@@ -191,7 +191,8 @@ void Attributor::collectMethodsUncached(a_reference_type* type, std::u16string_v
         c.declaring = t;
         out.push_back(std::move(c));
       }
-    }
+      return true;
+    });
     for (a_class_reference* i = t->interfaces; i != nullptr; i = i->next) add(i->reference_type);
   }
   // The members of Object are members of every interface.
