@@ -3,6 +3,7 @@
 // (strict, loose, variable arity), the most specific method, inference of
 // type arguments from the arguments, the target type and lambda bodies.
 #include <algorithm>
+#include <unordered_map>
 
 #include "frontend/base/binary_name.h"
 #include "frontend/sema/attributor.h"
@@ -34,6 +35,18 @@ std::vector<a_variable*> parametersOf(const a_method* m) {
     if (d->kind == dk_variable) out.push_back(static_cast<a_variable*>(d));
   }
   return out;
+}
+
+// A hash of a method's erased parameter types, equal for two methods that
+// sameErasedParameters finds the same.
+std::size_t erasedParametersHash(const a_method* m) {
+  std::size_t h = 0xcbf29ce484222325ull;
+  for (const a_declaration* p = m->parameters != nullptr ? m->parameters->declarations : nullptr; p != nullptr;
+       p = p->next) {
+    const a_type_reference* t = static_cast<const a_variable*>(p)->type;
+    h = (h ^ std::hash<const void*>{}(t == nullptr ? nullptr : t->type)) * 0x100000001b3ull;
+  }
+  return h;
 }
 
 // Whether two methods take the same erased parameter types.
@@ -171,6 +184,10 @@ void Attributor::collectMethodsUncached(a_reference_type* type, std::u16string_v
     if (std::find(order.begin(), order.end(), t) != order.end()) break;
     order.push_back(t);
   }
+  // The candidates so far by the hash of their parameter types: a method
+  // is hidden by one with the same parameter types found before it.
+  std::unordered_multimap<std::size_t, const a_method*> bySignature;
+  for (const Candidate& c : out) bySignature.emplace(erasedParametersHash(c.method), c.method);
   bool sawInterface = false;
   for (std::size_t q = 0; q < order.size() && q < 512; ++q) {
     a_reference_type* t = order[q];
@@ -183,13 +200,17 @@ void Attributor::collectMethodsUncached(a_reference_type* type, std::u16string_v
       if (q > 0 && (m->modifiers & MOD_PRIVATE) != 0) return true;  // private methods are not inherited
       // Nor are the static methods of interfaces.
       if (q > 0 && t->kind == dk_interface && (m->modifiers & MOD_STATIC) != 0) return true;
+      const std::size_t hash = erasedParametersHash(m);
       bool hidden = false;
-      for (const Candidate& c : out) hidden = hidden || sameErasedParameters(c.method, m);
+      for (auto [it, end] = bySignature.equal_range(hash); it != end && !hidden; ++it) {
+        hidden = sameErasedParameters(it->second, m);
+      }
       if (!hidden) {
         Candidate c;
         c.method = m;
         c.declaring = t;
         out.push_back(std::move(c));
+        bySignature.emplace(hash, m);
       }
       return true;
     });
