@@ -84,7 +84,9 @@ class Arena {
   void newBlock(std::size_t atLeast) {
     const std::size_t preferred = _blocks.empty() ? kFirstBlockSize : kBlockSize;
     std::size_t size = atLeast > preferred ? atLeast : preferred;
-    size = (size + kFirstBlockSize - 1) / kFirstBlockSize * kFirstBlockSize;
+    // aligned_alloc takes a size that is a multiple of the alignment.
+    const std::size_t unit = size >= kBlockSize ? kBlockSize : kFirstBlockSize;
+    size = (size + unit - 1) / unit * unit;
     void* block = size == kBlockSize ? takeReadyBlock() : nullptr;
     if (block == nullptr) {
       block = std::aligned_alloc(size >= kBlockSize ? kBlockSize : 64, size);

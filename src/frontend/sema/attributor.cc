@@ -3,11 +3,12 @@
 #include "frontend/sema/attributor.h"
 
 #include <algorithm>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "frontend/base/binary_name.h"
 #include "frontend/sema/attributor_env.h"
-
-#include <unordered_set>
 
 namespace frontend {
 
@@ -292,6 +293,7 @@ void Attributor::placeLocalType(a_reference_type* local, Env& env) {
   }
   if (old != nullptr) {
     ModelBuilder::removeDeclaration(old, local);
+    _scopeIndex.forget(old);
     if (local->members != nullptr && local->members->parent == old) ModelBuilder::moveScope(local->members, target);
     if (old->declarations == nullptr && old->first_child == nullptr) ModelBuilder::detachScope(old);
   }
@@ -337,47 +339,50 @@ void Attributor::checkMembersUnique(a_reference_type* type, const SourceFile& fi
     }
     return x == nullptr && y == nullptr;
   };
-  const auto clash = [&sameParameters](const a_declaration* d, const a_declaration* other) {
-    const bool bothTypes =
-        (d->kind == dk_class || d->kind == dk_interface) && (other->kind == dk_class || other->kind == dk_interface);
-    return (d->kind == dk_variable && other->kind == dk_variable) || bothTypes ||
-           (d->kind == dk_method && other->kind == dk_method &&
-            static_cast<const a_method*>(d)->is_constructor == static_cast<const a_method*>(other)->is_constructor &&
-            sameParameters(static_cast<const a_method*>(d), static_cast<const a_method*>(other)));
+  // A method's name and parameter types hashed, or nothing when a parameter
+  // has no type reference (such a method clashes with none).
+  auto signatureHash = [](const a_method* m, std::u16string_view name) -> std::optional<std::size_t> {
+    std::size_t h = std::hash<std::u16string_view>{}(name) * 2 + (m->is_constructor ? 1 : 0);
+    for (const a_declaration* p = m->parameters != nullptr ? m->parameters->declarations : nullptr; p != nullptr;
+         p = p->next) {
+      const a_type_reference* t = static_cast<const a_variable*>(p)->type;
+      if (t == nullptr) return std::nullopt;
+      h = h * 0x100000001b3ull ^ std::hash<const void*>{}(t->type);
+    }
+    return h;
   };
-  // Members grouped by name, in declaration order within a name: each is
-  // compared with the earlier ones of its name only. The duplicates are
-  // then reported in declaration order.
-  struct Named {
-    std::u16string_view name;
-    std::size_t order;
-    a_declaration* declaration;
-  };
-  std::vector<Named> members;
+  // Fields clash with the earlier fields of their name, member types with
+  // the earlier member types, methods with the earlier methods of the same
+  // kind and parameter types: each member is looked up among the earlier
+  // ones by hash, and the duplicates are reported in declaration order.
+  std::unordered_set<std::u16string_view> fields;
+  std::unordered_set<std::u16string_view> memberTypes;
+  std::unordered_multimap<std::size_t, const a_method*> methods;
   for (a_declaration* d = type->members != nullptr ? type->members->declarations : nullptr; d != nullptr; d = d->next) {
     if (d->name == nullptr || d->kind == dk_initialization_block) continue;
     if (d->kind == dk_method && static_cast<a_method*>(d)->is_implicit) continue;
-    members.push_back(Named{std::u16string_view(d->name, d->name_length), members.size(), d});
-  }
-  std::sort(members.begin(), members.end(), [](const Named& a, const Named& b) {
-    return a.name != b.name ? a.name < b.name : a.order < b.order;
-  });
-  std::vector<const Named*> duplicates;
-  for (std::size_t first = 0, end = 0; first < members.size(); first = end) {
-    for (end = first + 1; end < members.size() && members[end].name == members[first].name;) ++end;
-    for (std::size_t i = first + 1; i < end; ++i) {
-      for (std::size_t k = first; k < i; ++k) {
-        if (clash(members[i].declaration, members[k].declaration)) {
-          duplicates.push_back(&members[i]);
-          break;
-        }
+    const std::u16string_view name(d->name, d->name_length);
+    bool duplicate = false;
+    if (d->kind == dk_variable) {
+      duplicate = !fields.insert(name).second;
+    } else if (d->kind == dk_class || d->kind == dk_interface) {
+      duplicate = !memberTypes.insert(name).second;
+    } else if (d->kind == dk_method) {
+      const auto* m = static_cast<const a_method*>(d);
+      const std::optional<std::size_t> hash = signatureHash(m, name);
+      if (!hash) continue;
+      const auto [first, last] = methods.equal_range(*hash);
+      for (auto it = first; it != last && !duplicate; ++it) {
+        const a_method* other = it->second;
+        duplicate = std::u16string_view(other->name, other->name_length) == name &&
+                    other->is_constructor == m->is_constructor && sameParameters(m, other);
       }
+      methods.emplace(*hash, m);
     }
-  }
-  std::sort(duplicates.begin(), duplicates.end(), [](const Named* a, const Named* b) { return a->order < b->order; });
-  for (const Named* d : duplicates) {
-    report(env, offsetOfName(file, d->declaration), MessageId::DuplicateDeclaration,
-           {FillIn{'n', std::u16string(d->name)}, FillIn{'s', where}});
+    if (duplicate) {
+      report(env, offsetOfName(file, d), MessageId::DuplicateDeclaration,
+             {FillIn{'n', std::u16string(name)}, FillIn{'s', where}});
+    }
   }
 }
 
@@ -385,19 +390,15 @@ void Attributor::checkMembersUnique(a_reference_type* type, const SourceFile& fi
 void Attributor::checkUnitTypesUnique(const BoundUnit& unit) {
   Env env;
   env.file = unit.file;
-  std::vector<a_declaration*> seen;
+  std::unordered_set<std::u16string_view> seen;
   for (a_declaration* d = unit.unit->scope != nullptr ? unit.unit->scope->declarations : nullptr; d != nullptr;
        d = d->next) {
     if (d->name == nullptr) continue;
     const std::u16string_view name(d->name, d->name_length);
-    for (a_declaration* other : seen) {
-      if (std::u16string_view(other->name, other->name_length) == name) {
-        report(env, offsetOfName(*unit.file, d), MessageId::DuplicateDeclaration,
-               {FillIn{'n', std::u16string(name)}, messageFillIn('s', MessageId::FillInThisFile)});
-        break;
-      }
+    if (!seen.insert(name).second) {
+      report(env, offsetOfName(*unit.file, d), MessageId::DuplicateDeclaration,
+             {FillIn{'n', std::u16string(name)}, messageFillIn('s', MessageId::FillInThisFile)});
     }
-    seen.push_back(d);
   }
 }
 
@@ -426,6 +427,15 @@ bool enclosedBy(const a_reference_type* inner, const a_reference_type* type) {
     while (s != nullptr && s->declaration == nullptr) s = s->parent;  // block scopes of local classes
     d = s != nullptr ? s->declaration : nullptr;
     if (d != nullptr && d->kind == dk_package) return false;
+  }
+  return false;
+}
+
+// Whether type declares member types.
+bool hasMemberTypes(const a_reference_type* type) {
+  for (const a_declaration* d = type->members != nullptr ? type->members->declarations : nullptr; d != nullptr;
+       d = d->next) {
+    if (d->kind == dk_class || d->kind == dk_interface) return true;
   }
   return false;
 }
@@ -462,10 +472,20 @@ void Attributor::checkHierarchy(a_reference_type* type, const ast::TypeDecl& dec
     if (super != nullptr && !super->is_error && super->kind == dk_interface) {
       report(env, decl.superclass->offset, MessageId::ExpectedClass, {FillIn{'n', displayName(super)}});
     }
+    // A class enclosed by type can be named in a header above it only
+    // through the member types of type. Without those, the walk may stop at
+    // a class whose own chain was found free of cycles: a chain through it
+    // that met type again would have met it too.
+    const bool mayReachInner = hasMemberTypes(type);
     std::unordered_set<const a_reference_type*> seen;
     bool cyclic = false;
-    for (a_reference_type* c = super; c != nullptr && seen.size() < 100000;
+    bool ended = false;  // at the top of the chain, or at a class whose chain is known
+    for (a_reference_type* c = super; seen.size() < 100000;
          c = c->superclass != nullptr ? c->superclass->reference_type : nullptr) {
+      if (c == nullptr || (!mayReachInner && _acyclicSuperclasses.count(c) != 0)) {
+        ended = true;
+        break;
+      }
       if (c == type || enclosedBy(c, type)) {
         cyclic = true;
         break;
@@ -475,6 +495,8 @@ void Attributor::checkHierarchy(a_reference_type* type, const ast::TypeDecl& dec
     if (cyclic) {
       report(env, decl.superclass->offset, MessageId::CyclicInheritance, {FillIn{'n', name}});
       type->superclass->reference_type = object;
+    } else if (ended) {
+      _acyclicSuperclasses.insert(type);
     }
   }
   std::size_t index = 0;

@@ -25,6 +25,7 @@
 #include "frontend/model/model_builder.h"
 #include "frontend/sema/declaration_binder.h"
 #include "frontend/sema/java_type.h"
+#include "frontend/sema/scope_index.h"
 #include "frontend/sema/type_resolver.h"
 #include "frontend/sema/type_system.h"
 #include "frontend/syntax/ast.h"
@@ -83,6 +84,9 @@ class Attributor {
     Typed value;                         // Expression
     const JType* type = nullptr;         // Type
     std::u16string package;              // Package: dotted name
+    // Package: the name neither is nor holds a package, so nothing longer
+    // is a type; package stops growing there.
+    bool packageClosed = false;
   };
 
   // ---- declarations (attributor.cc)
@@ -264,6 +268,9 @@ class Attributor {
   PointerMap<an_expr, std::span<const JType* const>> _referenceParameters;
   std::unordered_set<const a_variable*> _patternVariables;
   PointerMap<a_reference_type, a_method*> _anonymousBaseConstructors;
+  // The classes whose superclass chain was checked and met no cycle.
+  std::unordered_set<const a_reference_type*> _acyclicSuperclasses;
+  ScopeIndex _scopeIndex{_builder.arena()};  // locals of long blocks, members of large classes
   NameCache<std::pair<a_variable*, a_reference_type*>> _fieldsNamed{_builder.arena()};  // they may be declared again in a block
   // The methods of a name a type has (declared or inherited), with their declaring types.
   NameCache<std::vector<std::pair<a_method*, a_reference_type*>>> _methodsNamed{_builder.arena()};  // body result of lambdas and method references

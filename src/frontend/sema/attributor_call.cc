@@ -3,6 +3,7 @@
 // (strict, loose, variable arity), the most specific method, inference of
 // type arguments from the arguments, the target type and lambda bodies.
 #include <algorithm>
+#include <unordered_map>
 
 #include "frontend/base/binary_name.h"
 #include "frontend/sema/attributor.h"
@@ -34,6 +35,18 @@ std::vector<a_variable*> parametersOf(const a_method* m) {
     if (d->kind == dk_variable) out.push_back(static_cast<a_variable*>(d));
   }
   return out;
+}
+
+// A hash of a method's erased parameter types, equal for two methods that
+// sameErasedParameters finds the same.
+std::size_t erasedParametersHash(const a_method* m) {
+  std::size_t h = 0xcbf29ce484222325ull;
+  for (const a_declaration* p = m->parameters != nullptr ? m->parameters->declarations : nullptr; p != nullptr;
+       p = p->next) {
+    const a_type_reference* t = static_cast<const a_variable*>(p)->type;
+    h = (h ^ std::hash<const void*>{}(t == nullptr ? nullptr : t->type)) * 0x100000001b3ull;
+  }
+  return h;
 }
 
 // Whether two methods take the same erased parameter types.
@@ -171,27 +184,36 @@ void Attributor::collectMethodsUncached(a_reference_type* type, std::u16string_v
     if (std::find(order.begin(), order.end(), t) != order.end()) break;
     order.push_back(t);
   }
+  // The candidates so far by the hash of their parameter types: a method
+  // is hidden by one with the same parameter types found before it.
+  std::unordered_multimap<std::size_t, const a_method*> bySignature;
+  for (const Candidate& c : out) bySignature.emplace(erasedParametersHash(c.method), c.method);
   bool sawInterface = false;
   for (std::size_t q = 0; q < order.size() && q < 512; ++q) {
     a_reference_type* t = order[q];
     sawInterface = sawInterface || t->kind == dk_interface;
     _types.ensureMembers(t);
-    for (a_declaration* d = t->members != nullptr ? t->members->declarations : nullptr; d != nullptr; d = d->next) {
-      if (d->kind != dk_method || nameOf(d) != name) continue;
+    _scopeIndex.forEachNamed(t->members, name, [&](a_declaration* d) {
+      if (d->kind != dk_method) return true;
       auto* m = static_cast<a_method*>(d);
-      if (m->is_constructor) continue;
-      if (q > 0 && (m->modifiers & MOD_PRIVATE) != 0) continue;  // private methods are not inherited
+      if (m->is_constructor) return true;
+      if (q > 0 && (m->modifiers & MOD_PRIVATE) != 0) return true;  // private methods are not inherited
       // Nor are the static methods of interfaces.
-      if (q > 0 && t->kind == dk_interface && (m->modifiers & MOD_STATIC) != 0) continue;
+      if (q > 0 && t->kind == dk_interface && (m->modifiers & MOD_STATIC) != 0) return true;
+      const std::size_t hash = erasedParametersHash(m);
       bool hidden = false;
-      for (const Candidate& c : out) hidden = hidden || sameErasedParameters(c.method, m);
+      for (auto [it, end] = bySignature.equal_range(hash); it != end && !hidden; ++it) {
+        hidden = sameErasedParameters(it->second, m);
+      }
       if (!hidden) {
         Candidate c;
         c.method = m;
         c.declaring = t;
         out.push_back(std::move(c));
+        bySignature.emplace(hash, m);
       }
-    }
+      return true;
+    });
     for (a_class_reference* i = t->interfaces; i != nullptr; i = i->next) add(i->reference_type);
   }
   // The members of Object are members of every interface.
@@ -266,17 +288,19 @@ std::vector<std::size_t> Attributor::referenceArities(const ast::MethodReference
     }
   } else if (const auto* f = m.target != nullptr ? m.target->as<ast::FieldAccess>() : nullptr) {
     // A dotted name: a type when its first part is no variable.
+    // The parts are gathered last first, then put in order.
     std::vector<std::u16string_view> parts{text(f->name, env)};
     const ast::Expr* t = f->target;
     while (const auto* inner = t != nullptr ? t->as<ast::FieldAccess>() : nullptr) {
-      parts.insert(parts.begin(), text(inner->name, env));
+      parts.push_back(text(inner->name, env));
       t = inner->target;
     }
     const auto* first = t != nullptr ? t->as<ast::NameExpr>() : nullptr;
     const JType* receiver = nullptr;
     bool isField = false;
     if (first != nullptr && findVariable(text(first->name, env), env, &receiver, &isField) == nullptr) {
-      parts.insert(parts.begin(), text(first->name, env));
+      parts.push_back(text(first->name, env));
+      std::reverse(parts.begin(), parts.end());
       const TypeNameLookup head = _resolver.lookupSimple(parts.front(), env.scope);
       a_reference_type* type = head.type;
       for (std::size_t i = 1; type != nullptr && i < parts.size(); ++i) type = _resolver.memberType(type, parts[i]);

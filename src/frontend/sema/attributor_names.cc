@@ -116,15 +116,17 @@ a_variable* Attributor::findFieldIn(a_reference_type* type, std::u16string_view 
   // depth counts from 1 below the type first asked for.
   const bool inherited = depth > 1;
   _types.ensureMembers(type);
-  for (a_declaration* d = type->members != nullptr ? type->members->declarations : nullptr; d != nullptr;
-       d = d->next) {
+  a_variable* field = nullptr;
+  _scopeIndex.forEachNamed(type->members, name, [&field](a_declaration* d) {
+    if (d->kind == dk_variable) field = static_cast<a_variable*>(d);
+    return field == nullptr;
+  });
+  if (field != nullptr) {
     // A private field is not inherited, but it hides the fields of that
     // name its class would inherit.
-    if (d->kind == dk_variable && nameOf(d) == name) {
-      if (inherited && (static_cast<a_variable*>(d)->modifiers & MOD_PRIVATE) != 0) return nullptr;
-      *declaring = type;
-      return static_cast<a_variable*>(d);
-    }
+    if (inherited && (field->modifiers & MOD_PRIVATE) != 0) return nullptr;
+    *declaring = type;
+    return field;
   }
   for (a_class_reference* i = type->interfaces; i != nullptr; i = i->next) {
     if (a_variable* v = findFieldIn(i->reference_type, name, declaring, depth + 1)) return v;
@@ -173,9 +175,10 @@ a_variable* Attributor::findVariable(std::u16string_view name, Env& env, const J
       // The latest declaration of the name wins: pattern variables of
       // earlier statements of a block may reuse it.
       a_variable* found = nullptr;
-      for (a_declaration* d = s->declarations; d != nullptr; d = d->next) {
-        if (d->kind == dk_variable && nameOf(d) == name) found = static_cast<a_variable*>(d);
-      }
+      _scopeIndex.forEachNamed(s, name, [&found](a_declaration* d) {
+        if (d->kind == dk_variable) found = static_cast<a_variable*>(d);
+        return true;
+      });
       if (found != nullptr) return found;
     } else if (s->kind == sk_reference_type && s->declaration != nullptr && s->declaration->kind != dk_array) {
       auto* owner = static_cast<a_reference_type*>(s->declaration);
@@ -257,8 +260,19 @@ Attributor::Qualifier Attributor::qualifier(const ast::Expr* e, Env& env) {
     if (target.kind == Qualifier::Kind::Package) {
       // package.Name is a top-level type of that package, else a longer
       // package name (member types come through the type's own branch).
-      std::string binary = toUtf8(target.package);
+      // The name is handed on from the target, not copied, and it stops at
+      // the first part that is no package: what reportUnknownQualified
+      // names lies within it, and a long dotted name stays linear.
+      q.kind = Qualifier::Kind::Package;
+      q.package = std::move(target.package);
+      q.packageClosed = target.packageClosed;
+      if (q.packageClosed) return q;
+      std::string binary = toUtf8(q.package);
       for (char& c : binary) c = c == '.' ? '/' : c;
+      if (!_resolver.mayHoldTypes(binary)) {
+        q.packageClosed = true;
+        return q;
+      }
       binary += '/';
       binary += toUtf8(name);
       if (a_reference_type* t = _resolver.findBinary(binary)) {
@@ -266,8 +280,8 @@ Attributor::Qualifier Attributor::qualifier(const ast::Expr* e, Env& env) {
         q.type = _factory.classType(t);
         return q;
       }
-      q.kind = Qualifier::Kind::Package;
-      q.package = target.package + u"." + std::u16string(name);
+      q.package += u'.';
+      q.package += name;
       return q;
     }
     if (target.kind == Qualifier::Kind::Type) {

@@ -243,10 +243,14 @@ a_variable* Attributor::declareLocal(ast::Name name, const JType* type, a_modifi
 void Attributor::checkLocalUnique(ast::Name name, Env& env) {
   const std::u16string_view n = text(name, env);
   for (a_scope* s = env.scope; s != nullptr && s->kind != sk_reference_type; s = s->parent) {
-    for (a_declaration* d = s->declarations; d != nullptr; d = d->next) {
-      if (d->kind != dk_variable || d->name == nullptr || std::u16string_view(d->name, d->name_length) != n) continue;
-      if (_patternVariables.count(static_cast<a_variable*>(d)) != 0) continue;
-      report(env, name.offset, MessageId::DuplicateDeclaration, {FillIn{'n', std::u16string(n)}, messageFillIn('s', MessageId::FillInThisMethod)});
+    bool declared = false;
+    _scopeIndex.forEachNamed(s, n, [&](const a_declaration* d) {
+      declared = d->kind == dk_variable && _patternVariables.count(static_cast<const a_variable*>(d)) == 0;
+      return !declared;
+    });
+    if (declared) {
+      report(env, name.offset, MessageId::DuplicateDeclaration,
+             {FillIn{'n', std::u16string(n)}, messageFillIn('s', MessageId::FillInThisMethod)});
       return;
     }
     if (s->kind == sk_method) return;

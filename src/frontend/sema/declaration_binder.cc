@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <unordered_set>
 
 namespace frontend {
 
@@ -137,7 +138,13 @@ void DeclarationBinder::bind(const ast::CompilationUnit& tree) {
 
 void DeclarationBinder::bindImports(const ast::CompilationUnit& tree) {
   an_import_declaration* last = nullptr;
-  std::vector<std::pair<ast::ImportKind, std::u16string>> seen;
+  // The imports seen so far by kind and name (the names are the arena's copies).
+  struct SeenHash {
+    std::size_t operator()(const std::pair<ast::ImportKind, std::u16string_view>& key) const {
+      return std::hash<std::u16string_view>{}(key.second) * 31 + static_cast<std::size_t>(key.first);
+    }
+  };
+  std::unordered_set<std::pair<ast::ImportKind, std::u16string_view>, SeenHash> seen;
   for (const ast::ImportDecl* import : tree.imports) {
     std::u16string written;
     for (const ast::Name& part : import->name.parts) {
@@ -153,10 +160,8 @@ void DeclarationBinder::bindImports(const ast::CompilationUnit& tree) {
     d->written_name = _builder.name(written);
     d->written_name_length = static_cast<unsigned int>(written.size());
     d->position = sequenceOf(import->offset);
-    for (const auto& [kind, name] : seen) {
-      if (kind == import->importKind && name == written) d->is_duplicate = true;
-    }
-    seen.emplace_back(import->importKind, std::move(written));
+    d->is_duplicate =
+        !seen.emplace(import->importKind, std::u16string_view(d->written_name, d->written_name_length)).second;
     if (last == nullptr) {
       _unit->imports = d;
     } else {

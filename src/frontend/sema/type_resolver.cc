@@ -64,14 +64,19 @@ a_reference_type* TypeResolver::findBinary(std::string_view binaryName) {
 
 a_reference_type* TypeResolver::findQualified(const std::vector<std::u16string_view>& parts) {
   // The shortest package prefix that holds a top-level type of the next
-  // name; the rest are member types.
-  std::string package;
+  // name; the rest are member types. The prefix grows in place and the
+  // search ends at the first prefix that neither is nor holds a package, so
+  // a long name costs as many lookups as its package part is deep.
+  std::string prefix;
   for (std::size_t k = 0; k < parts.size(); ++k) {
-    const std::string name = toUtf8(parts[k]);
-    a_reference_type* current = findBinary(package.empty() ? name : package + "/" + name);
+    if (k > 0) {
+      if (!mayHoldTypes(prefix)) return nullptr;
+      prefix += '/';
+    }
+    prefix += toUtf8(parts[k]);
+    a_reference_type* current = findBinary(prefix);
     for (std::size_t i = k + 1; current != nullptr && i < parts.size(); ++i) current = memberType(current, parts[i]);
     if (current != nullptr) return current;
-    package = package.empty() ? name : package + "/" + name;
   }
   return nullptr;
 }
@@ -132,6 +137,36 @@ bool TypeResolver::packageExists(std::string_view slashedName) {
   return _loader != nullptr && _loader->packageExists(slashedName);
 }
 
+// Every package of a bound unit with its ancestors, so that "com" holds
+// types when the sources declare "com.acme" only.
+void TypeResolver::indexSourcePackages() {
+  for (; _unitsIndexed < _results.units.size(); ++_unitsIndexed) {
+    const a_compilation_unit* unit = _results.units[_unitsIndexed].unit;
+    const a_package* p = unit != nullptr && unit->package != nullptr ? unit->package->package : nullptr;
+    if (p == nullptr || p->name == nullptr || p->name_length == 0) continue;
+    std::string slashed = toUtf8({p->name, p->name_length});
+    for (char& c : slashed) c = c == '.' ? '/' : c;
+    // Once a package is known, so are its ancestors.
+    for (std::size_t end = slashed.size(); end != std::string::npos && end != 0; end = slashed.rfind('/', end - 1)) {
+      if (!_sourcePackagePrefixes.emplace(slashed.substr(0, end)).second) break;
+    }
+  }
+}
+
+bool TypeResolver::mayHoldTypes(std::string_view slashedName) {
+  indexSourcePackages();
+  if (_sourcePackagePrefixes.contains(slashedName)) return true;
+  if (_loader == nullptr) return false;
+  // The class path does not change: its answers are kept, which spares
+  // taking the loader's lock again for every qualified name.
+  if (auto known = _classPathPackagePrefixes.find(slashedName); known != _classPathPackagePrefixes.end()) {
+    return known->second;
+  }
+  const bool exists = _loader->packageExists(slashedName);
+  _classPathPackagePrefixes.emplace(std::string(slashedName), exists);
+  return exists;
+}
+
 bool TypeResolver::moduleExists(std::u16string_view dottedName) {
   return _loader != nullptr && _loader->moduleImport(toUtf8(dottedName)) != nullptr;
 }
@@ -158,6 +193,25 @@ const std::vector<const ModuleImport*>& TypeResolver::moduleImportsOf(const a_co
     if (i->is_module && i->written_name != nullptr) add(_loader->moduleImport(toUtf8({i->written_name, i->written_name_length})));
   }
   return _unitModules.emplace(unit, std::move(modules)).first->second;
+}
+
+const TypeResolver::SingleImports& TypeResolver::singleImportsOf(const a_compilation_unit* unit) {
+  if (auto known = _singleImports.find(unit); known != _singleImports.end()) return known->second;
+  SingleImports single;
+  for (const an_import_declaration* i = unit->imports; i != nullptr; i = i->next) {
+    if (i->on_demand || i->is_module || i->written_name == nullptr) continue;
+    const std::u16string_view written(i->written_name, i->written_name_length);
+    const auto dot = written.find_last_of(u'.');
+    if (!i->is_static) {
+      single.types.emplace_back(written.substr(dot == std::u16string_view::npos ? 0 : dot + 1), i);
+    } else if (dot != std::u16string_view::npos) {
+      single.members.emplace_back(written.substr(dot + 1), i);
+    }
+  }
+  auto byName = [](const SingleImports::Entry& a, const SingleImports::Entry& b) { return a.first < b.first; };
+  std::stable_sort(single.types.begin(), single.types.end(), byName);
+  std::stable_sort(single.members.begin(), single.members.end(), byName);
+  return _singleImports.emplace(unit, std::move(single)).first->second;
 }
 
 void TypeResolver::resolveAll() {
@@ -304,15 +358,16 @@ a_reference_type* TypeResolver::memberTypeIn(const a_reference_type* owner, std:
   auto* t = const_cast<a_reference_type*>(owner);
   ensureMembers(t);
   ensureSupertypes(t);
-  if (t->members != nullptr) {
-    for (a_declaration* d = t->members->declarations; d != nullptr; d = d->next) {
-      // A private member type is not inherited, but it hides the types of
-      // that name its class would inherit.
-      if (isType(d) && nameOf(d) == name) {
-        const bool inherited = depth == 0 || (static_cast<a_reference_type*>(d)->modifiers & MOD_PRIVATE) == 0;
-        return inherited ? static_cast<a_reference_type*>(d) : nullptr;
-      }
-    }
+  a_reference_type* member = nullptr;
+  _scopeIndex.forEachNamed(t->members, name, [&member](a_declaration* d) {
+    if (isType(d)) member = static_cast<a_reference_type*>(d);
+    return member == nullptr;
+  });
+  if (member != nullptr) {
+    // A private member type is not inherited, but it hides the types of
+    // that name its class would inherit.
+    const bool inherited = depth == 0 || (member->modifiers & MOD_PRIVATE) == 0;
+    return inherited ? member : nullptr;
   }
   if (t->superclass != nullptr) {
     if (a_reference_type* found = memberTypeIn(t->superclass->reference_type, name, depth + 1)) return found;
@@ -375,25 +430,26 @@ a_reference_type* TypeResolver::findInUnitUncached(std::u16string_view name, con
                                                    a_reference_type** ambiguousWith) {
   const std::string simple = toUtf8(name);
   // The unit's own top-level types.
-  for (a_declaration* d = unit->scope != nullptr ? unit->scope->declarations : nullptr; d != nullptr; d = d->next) {
-    if (isType(d) && nameOf(d) == name) return static_cast<a_reference_type*>(d);
+  a_reference_type* own = nullptr;
+  if (unit->scope != nullptr) {
+    _scopeIndex.forEachNamed(unit->scope, name, [&own](a_declaration* d) {
+      if (isType(d)) own = static_cast<a_reference_type*>(d);
+      return own == nullptr;
+    });
   }
-  // Single-type imports.
-  for (an_import_declaration* i = unit->imports; i != nullptr; i = i->next) {
-    if (i->on_demand || i->is_module || i->is_static || i->written_name == nullptr) continue;
-    const std::u16string_view written(i->written_name, i->written_name_length);
-    const auto dot = written.find_last_of(u'.');
-    if (written.substr(dot == std::u16string_view::npos ? 0 : dot + 1) != name) continue;
-    std::vector<std::u16string_view> parts = splitDotted(written);
+  if (own != nullptr) return own;
+  // Single-type imports, then single static imports of member types.
+  const SingleImports& single = singleImportsOf(unit);
+  auto byName = [](const SingleImports::Entry& entry, std::u16string_view n) { return entry.first < n; };
+  for (auto it = std::lower_bound(single.types.begin(), single.types.end(), name, byName);
+       it != single.types.end() && it->first == name; ++it) {
+    const std::vector<std::u16string_view> parts =
+        splitDotted({it->second->written_name, it->second->written_name_length});
     if (a_reference_type* t = findQualified(parts)) return t;
   }
-  // Single static imports of member types.
-  for (an_import_declaration* i = unit->imports; i != nullptr; i = i->next) {
-    if (i->on_demand || !i->is_static || i->written_name == nullptr) continue;
-    const std::u16string_view written(i->written_name, i->written_name_length);
-    const auto dot = written.find_last_of(u'.');
-    if (dot == std::u16string_view::npos || written.substr(dot + 1) != name) continue;
-    std::vector<std::u16string_view> parts = splitDotted(written);
+  for (auto it = std::lower_bound(single.members.begin(), single.members.end(), name, byName);
+       it != single.members.end() && it->first == name; ++it) {
+    std::vector<std::u16string_view> parts = splitDotted({it->second->written_name, it->second->written_name_length});
     parts.pop_back();
     if (a_reference_type* owner = findQualified(parts)) {
       if (a_reference_type* t = memberType(owner, name)) return t;

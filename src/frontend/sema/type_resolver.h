@@ -20,6 +20,7 @@
 #include "frontend/base/name_table.h"
 #include "frontend/model/model_builder.h"
 #include "frontend/sema/declaration_binder.h"
+#include "frontend/sema/scope_index.h"
 
 namespace frontend {
 
@@ -87,6 +88,10 @@ class TypeResolver {
   a_reference_type* memberType(const a_reference_type* owner, std::u16string_view name);
   // Whether the sources or the class path have types in that package ("java/util").
   bool packageExists(std::string_view slashedName);
+  // Whether a name that goes on after slashedName ("java", "java/util") may
+  // still name a type: the sources declare that package or one beneath it,
+  // or the class path has classes in it or beneath it.
+  bool mayHoldTypes(std::string_view slashedName);
   // Whether the class path has that module ("java.base"), for "import module".
   bool moduleExists(std::u16string_view dottedName);
   // The compilation unit a scope belongs to.
@@ -116,7 +121,16 @@ class TypeResolver {
   void ensureSupertypes(const a_reference_type* type);
   a_reference_type* memberTypeIn(const a_reference_type* owner, std::u16string_view name, int depth);
   void indexNewTypes();
+  void indexSourcePackages();
   const std::vector<const ModuleImport*>& moduleImportsOf(const a_compilation_unit* unit);
+  // The single imports of a unit by the simple name they import, each
+  // list sorted by name and in source order within a name.
+  struct SingleImports {
+    using Entry = std::pair<std::u16string_view, const an_import_declaration*>;
+    std::vector<Entry> types;    // import p.T
+    std::vector<Entry> members;  // import static p.T.M
+  };
+  const SingleImports& singleImportsOf(const a_compilation_unit* unit);
   a_type* wrapArrays(a_type* type, std::uint32_t dimensions, a_type_reference* ref);
 
   ModelBuilder& _builder;
@@ -133,6 +147,8 @@ class TypeResolver {
   std::set<std::pair<const SourceFile*, std::uint32_t>> _reportedAmbiguities;
   std::set<std::pair<const SourceFile*, std::uint32_t>> _reportedUnknown;
   NameCache<a_reference_type*> _memberNames{_builder.arena()};
+  ScopeIndex _scopeIndex{_builder.arena()};  // the members of large types, the types of large units
+  std::unordered_map<const a_compilation_unit*, SingleImports> _singleImports;
   Reporter _report;
   std::size_t _indexed = 0;
   std::size_t _resolved = 0;
@@ -143,6 +159,11 @@ class TypeResolver {
   std::unordered_map<const a_class_reference*, std::size_t> _pendingOfClassReference;
   NameMap<a_reference_type*> _byBinaryName;
   NameMap<a_reference_type*> _loaded;  // the loader's answers (null: absent)
+  // The packages the bound units declare and their ancestors, slashed
+  // ("java", "java/util"), indexed up to _unitsIndexed.
+  NameSet _sourcePackagePrefixes;
+  std::size_t _unitsIndexed = 0;
+  NameMap<bool> _classPathPackagePrefixes;  // the loader's answers to mayHoldTypes
   // The units of compact source files, which import module java.base.
   std::unordered_set<const a_compilation_unit*> _compactUnits;
   // The modules each unit imports, once a name is looked up among them.

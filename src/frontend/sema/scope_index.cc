@@ -1,0 +1,45 @@
+// The declarations of a scope by name.
+#include "frontend/sema/scope_index.h"
+
+namespace frontend {
+
+bool ScopeIndex::isShort(a_scope* scope) {
+  // An indexed scope stays indexed: it only grows, or loses a moved class.
+  if (_cursors.find(scope) != nullptr) return false;
+  int n = 0;
+  for (const a_declaration* d = scope->declarations; d != nullptr; d = d->next) {
+    ++_read;
+    if (++n > kShortList) return false;
+  }
+  return true;
+}
+
+std::uint32_t ScopeIndex::catchUp(a_scope* scope) {
+  Cursor& cursor = _cursors[scope];
+  a_declaration* from = nullptr;
+  if (cursor.generation == 0) {
+    // First seen, or forgotten: the chains of an earlier generation no
+    // longer count.
+    cursor.generation = ++_generations;
+    from = scope->declarations;
+  } else {
+    from = cursor.last == nullptr ? scope->declarations : cursor.last->next;
+  }
+  for (a_declaration* d = from; d != nullptr; d = d->next) {
+    ++_read;
+    _next.set(d, nullptr);
+    cursor.last = d;
+    const std::u16string_view name = nameOf(d);
+    const Chain* known = _chains.find(scope, name);
+    if (known == nullptr || known->generation != cursor.generation) {
+      _chains.insert(scope, name, Chain{d, d, cursor.generation});
+      continue;
+    }
+    Chain& chain = const_cast<Chain&>(*known);
+    _next.set(chain.last, d);
+    chain.last = d;
+  }
+  return cursor.generation;
+}
+
+}  // namespace frontend
