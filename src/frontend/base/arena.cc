@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -33,11 +34,8 @@ struct Supply {
         continue;
       }
       lock.unlock();
-      void* block = std::aligned_alloc(kSupplyBlockSize, kSupplyBlockSize);
+      void* block = Arena::mapLargeBlock(kSupplyBlockSize);
       if (block != nullptr) {
-#ifdef MADV_HUGEPAGE
-        (void)madvise(block, kSupplyBlockSize, MADV_HUGEPAGE);
-#endif
         std::memset(block, 0, kSupplyBlockSize);  // the pages are provided now, not at first use
       }
       lock.lock();
@@ -54,14 +52,32 @@ Supply& supply() {
 
 }  // namespace
 
-void Arena::adviseHugePages(void* block, std::size_t size) {
+void* Arena::mapLargeBlock(std::size_t size) {
+  // Map one alignment more than needed, then give back the unaligned head
+  // and the tail beyond the aligned range.
+  const std::size_t mapped = size + kBlockSize;
+  void* p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+  const auto start = reinterpret_cast<std::uintptr_t>(p);
+  const std::uintptr_t aligned = (start + kBlockSize - 1) & ~(std::uintptr_t{kBlockSize} - 1);
+  if (aligned > start) (void)munmap(p, aligned - start);
+  const std::uintptr_t tail = aligned + size;
+  if (start + mapped > tail) (void)munmap(reinterpret_cast<void*>(tail), start + mapped - tail);
+  void* block = reinterpret_cast<void*>(aligned);
 #ifdef MADV_HUGEPAGE
   // Only advice: where the system has no huge pages the block works the same.
   (void)madvise(block, size, MADV_HUGEPAGE);
-#else
-  (void)block;
-  (void)size;
 #endif
+  return block;
+}
+
+void Arena::releaseBlock(std::byte* block, std::size_t size) {
+  if (block == nullptr) return;
+  if (size >= kBlockSize) {
+    (void)munmap(block, size);
+  } else {
+    std::free(block);
+  }
 }
 
 void* Arena::takeReadyBlock() {
@@ -92,7 +108,7 @@ BlockSupply::~BlockSupply() {
   }
   if (s.worker.joinable()) s.worker.join();
   std::lock_guard<std::mutex> lock(s.mutex);
-  for (void* block : s.ready) std::free(block);
+  for (void* block : s.ready) Arena::releaseBlock(static_cast<std::byte*>(block), kSupplyBlockSize);
   s.ready.clear();
 }
 

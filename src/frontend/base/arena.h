@@ -70,6 +70,15 @@ class Arena {
   // Bytes handed out so far (for measurements).
   std::size_t bytesAllocated() const { return _bytes; }
 
+  // The large blocks: size bytes (a multiple of kBlockSize) aligned to
+  // kBlockSize, with huge pages advised; null when the system has no room.
+  // They are mapped from the system so that only the aligned range stays
+  // reserved (aligned_alloc keeps twice the size of address space for each).
+  static void* mapLargeBlock(std::size_t size);
+  // Gives back a block of that size: mapped ones to the system, smaller ones
+  // to malloc.
+  static void releaseBlock(std::byte* block, std::size_t size);
+
  private:
   // The first block is small (many arenas stay small); later ones are
   // large and aligned so that the system can back them with huge pages,
@@ -77,8 +86,11 @@ class Arena {
   static constexpr std::size_t kFirstBlockSize = 256 * 1024;
   static constexpr std::size_t kBlockSize = 2 * 1024 * 1024;
 
+  // Blocks of kBlockSize or more are mapped from the system (mapLargeBlock),
+  // smaller ones come from malloc; the deleter knows which by the size.
   struct FreeBlock {
-    void operator()(std::byte* p) const { std::free(p); }
+    std::size_t size = 0;
+    void operator()(std::byte* p) const { releaseBlock(p, size); }
   };
 
   void newBlock(std::size_t atLeast) {
@@ -89,17 +101,15 @@ class Arena {
     size = (size + unit - 1) / unit * unit;
     void* block = size == kBlockSize ? takeReadyBlock() : nullptr;
     if (block == nullptr) {
-      block = std::aligned_alloc(size >= kBlockSize ? kBlockSize : 64, size);
+      block = size >= kBlockSize ? mapLargeBlock(size) : std::aligned_alloc(64, size);
       if (block == nullptr) throw std::bad_alloc();
-      if (size >= kBlockSize) adviseHugePages(block, size);
     }
-    _blocks.emplace_back(static_cast<std::byte*>(block));
+    _blocks.emplace_back(static_cast<std::byte*>(block), FreeBlock{size});
     _current = _blocks.back().get();
     _capacity = size;
     _used = 0;
   }
 
-  static void adviseHugePages(void* block, std::size_t size);
   // A large block whose pages a background thread has already touched, or
   // null when none is ready (see BlockSupply).
   static void* takeReadyBlock();

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 namespace frontend {
 namespace {
@@ -27,6 +29,39 @@ TEST(Arena, AllocationsOfEverySizeAreAlignedAndWritable) {
       EXPECT_GE(arena.bytesAllocated() - before, size) << size << " " << align;
     }
   }
+}
+
+
+// The address space this process has mapped, in bytes.
+std::size_t mappedBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmSize:", 0) == 0) return std::stoul(line.substr(7)) * 1024;
+  }
+  return 0;
+}
+
+// A model of 128 MB reserves about that much address space, not twice as
+// much, so that it fits an address-space limit it should fit.
+TEST(Arena, LargeBlocksReserveOnlyTheirSize) {
+  constexpr std::size_t kTotal = 128ul * 1024 * 1024;
+  const std::size_t before = mappedBytes();
+  ASSERT_NE(before, 0u);
+  {
+    Arena arena;
+    for (std::size_t done = 0; done < kTotal; done += 1024 * 1024) ASSERT_NE(arena.allocate(1024 * 1024, 8), nullptr);
+    const std::size_t grown = mappedBytes() - before;
+    EXPECT_GE(grown, kTotal);
+    EXPECT_LT(grown, kTotal + kTotal / 4) << "mapped " << grown << " bytes for " << kTotal;
+    // The blocks are aligned for huge pages.
+    auto* p = static_cast<std::byte*>(Arena::mapLargeBlock(4 * 1024 * 1024));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % (2 * 1024 * 1024), 0u);
+    std::memset(p, 1, 4 * 1024 * 1024);
+    Arena::releaseBlock(p, 4 * 1024 * 1024);
+  }
+  EXPECT_LT(mappedBytes(), before + kTotal / 4) << "the blocks are given back";
 }
 
 }  // namespace
