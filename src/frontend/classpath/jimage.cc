@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -46,17 +47,33 @@ std::uint64_t readUnsigned(std::string_view bytes, std::size_t at, std::size_t w
 
 // Inflates a zlib stream into exactly size bytes.
 bool inflateZlib(std::string_view input, std::uint64_t size, std::string& out) {
-  out.assign(static_cast<std::size_t>(size), '\0');
+  out.clear();
   z_stream stream{};
   if (inflateInit(&stream) != Z_OK) return false;
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
   stream.avail_in = static_cast<uInt>(input.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  const int result = inflate(&stream, Z_FINISH);
-  const bool complete = result == Z_STREAM_END && stream.total_out == size;
+  // The output grows with what really inflates, so that the size a damaged
+  // header declares costs nothing until the data bears it out; one byte of
+  // room past that size shows a resource that inflates to more.
+  out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(size + 1, std::max<std::uint64_t>(input.size() * 4, 4096))));
+  std::size_t filled = 0;
+  int result = Z_OK;
+  for (;;) {
+    stream.next_out = reinterpret_cast<Bytef*>(out.data() + filled);
+    stream.avail_out = static_cast<uInt>(out.size() - filled);
+    result = inflate(&stream, Z_NO_FLUSH);
+    filled = out.size() - stream.avail_out;
+    if (result != Z_OK) break;
+    if (stream.avail_out != 0) {
+      if (stream.avail_in == 0) break;  // the input ends before the stream does
+      continue;
+    }
+    if (out.size() > size) break;  // more than declared
+    out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(size + 1, std::uint64_t{out.size()} * 2)));
+  }
   inflateEnd(&stream);
-  return complete;
+  out.resize(filled);
+  return result == Z_STREAM_END && filled == size;
 }
 
 }  // namespace

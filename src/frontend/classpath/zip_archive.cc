@@ -78,15 +78,19 @@ ArchiveStatus readEntry(unzFile file, const unz64_file_pos& position, std::uint6
     return ArchiveStatus::Corrupt;
   }
   OpenEntry entry(file);
-  out.resize(static_cast<std::size_t>(info.uncompressed_size));
+  // The buffer grows with the data really read, so that the size a damaged
+  // entry declares costs nothing until its data bears it out.
+  const auto declared = static_cast<std::size_t>(info.uncompressed_size);
+  out.resize(std::min<std::size_t>(declared, std::max<std::uint64_t>(info.compressed_size * 4, 64u << 10)));
   std::size_t got = 0;
-  while (got < out.size()) {
+  while (got < declared) {
+    if (got == out.size()) out.resize(std::min(declared, out.size() * 2));
     const std::size_t chunk = std::min<std::size_t>(out.size() - got, 1u << 30);
     const int n = unzReadCurrentFile(file, out.data() + got, static_cast<unsigned>(chunk));
     if (n <= 0) break;
     got += static_cast<std::size_t>(n);
   }
-  if (got != out.size()) {
+  if (got != declared) {
     out.clear();
     error = "entry data is truncated or corrupt";
     return ArchiveStatus::Corrupt;

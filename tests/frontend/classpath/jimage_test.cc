@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "common/temp_dir.h"
+#include "frontend/classpath/address_space_headroom.h"
 #include "frontend/classpath/classfile.h"
 #include "frontend/classpath/image_writer.h"
 #include "frontend/java_tools.h"
@@ -230,6 +231,22 @@ INSTANTIATE_TEST_SUITE_P(
         LieCase{"NotZlib", [](Resource& r) { r.layers = {"zip-but-not"}; }, ImageStatus::UnsupportedCompression},
         LieCase{"TooManyLayers", [](Resource& r) { r.layers.assign(9, "zip"); }, ImageStatus::Corrupt}),
     [](const ::testing::TestParamInfo<LieCase>& info) { return info.param.name; });
+
+// A compressed resource that declares 200 MB costs what it really inflates
+// to: the output grows with the data, and the read fails when it ends.
+TEST(WrittenImage, DeclaredSizeCostsNothingUntilTheDataBearsItOut) {
+  std::vector<Resource> resources = sampleResources();
+  resources[1].inflatedLie = std::int64_t{200} << 20;  // p/B, compressed
+  testing_fs::TempDir dir;
+  JImage image;
+  std::string error;
+  ASSERT_EQ(openImage(dir, ImageWriter({}).build(resources), image, error), ImageStatus::Ok) << error;
+  EXPECT_TRUE(testing_limits::passesWithHeadroom(64u << 20, [&] {
+    ClassBytes bytes;
+    std::string readError;
+    return image.readClass("p/B", bytes, readError) == ImageStatus::Corrupt && bytes.view().empty();
+  }));
+}
 
 TEST(WrittenImage, EightLayersStillRead) {
   std::vector<Resource> resources = sampleResources();

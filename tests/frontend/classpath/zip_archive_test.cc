@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/temp_dir.h"
+#include "frontend/classpath/address_space_headroom.h"
 #include "frontend/classpath/classfile.h"
 #include "frontend/classpath/zip_writer.h"
 #include "frontend/java_tools.h"
@@ -352,6 +353,31 @@ TEST(ZipArchiveTest, DamagedArchivesNeverYieldWrongBytes) {
     }
   }
   EXPECT_GT(failures, 0);
+}
+
+}  // namespace
+}  // namespace frontend
+
+namespace frontend {
+namespace {
+
+// An entry that declares 200 MB but holds a few KB costs a few KB: the
+// buffer grows with the data read, and the read fails when the data ends.
+TEST(ZipArchiveDeclaredSize, CostsNothingUntilTheDataBearsItOut) {
+  testing_fs::TempDir dir;
+  std::string zip = testing_fs::TempDir::readFile(
+      writeArchive(dir, "ok.jar", {{"p/A.class", std::string(5000, 'a') + "tail of A"}}));
+  putLe32(zip, central(zip) + 24, 200u << 20);
+  putLe32(zip, local(zip) + 22, 200u << 20);
+  ZipArchive archive;
+  std::string error;
+  ASSERT_EQ(ZipArchive::openBytes("declared.jar", zip, ZipArchive::Kind::Zip, archive, error), ArchiveStatus::Ok)
+      << error;
+  EXPECT_TRUE(testing_limits::passesWithHeadroom(64u << 20, [&] {
+    std::string bytes;
+    std::string readError;
+    return archive.readClass("p/A", bytes, readError) == ArchiveStatus::Corrupt && bytes.empty();
+  }));
 }
 
 }  // namespace
