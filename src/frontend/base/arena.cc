@@ -1,9 +1,11 @@
-// Huge-page advice and the supply of pre-touched blocks for the arena.
+// The arenas' blocks: those kept for reuse, huge-page advice, and the supply
+// of pre-touched large blocks.
 #include "frontend/base/arena.h"
 
 #include <pthread.h>
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -14,47 +16,15 @@ namespace frontend {
 
 namespace {
 
-// Blocks kept ready ahead of their use.
+constexpr std::size_t kFirstSize = 256 * 1024;
+constexpr std::size_t kLargeSize = 2 * 1024 * 1024;
+// Blocks kept ready ahead of their use, at most.
 constexpr std::size_t kReadyBlocks = 16;
-constexpr std::size_t kSupplyBlockSize = 2 * 1024 * 1024;
+// Blocks of arenas gone kept for later arenas, at most, of each size.
+constexpr std::size_t kKeptFirstBlocks = 32;  // 8 MB
+constexpr std::size_t kKeptLargeBlocks = 32;  // 64 MB
 
-struct Supply {
-  std::mutex mutex;
-  std::condition_variable wake;
-  std::deque<void*> ready;
-  bool running = false;
-  std::thread worker;
-
-  void run() {
-    std::unique_lock<std::mutex> lock(mutex);
-    while (running) {
-      if (ready.size() >= kReadyBlocks) {
-        wake.wait(lock);
-        continue;
-      }
-      lock.unlock();
-      void* block = std::aligned_alloc(kSupplyBlockSize, kSupplyBlockSize);
-      if (block != nullptr) {
-#ifdef MADV_HUGEPAGE
-        (void)madvise(block, kSupplyBlockSize, MADV_HUGEPAGE);
-#endif
-        std::memset(block, 0, kSupplyBlockSize);  // the pages are provided now, not at first use
-      }
-      lock.lock();
-      if (block == nullptr) break;
-      ready.push_back(block);
-    }
-  }
-};
-
-Supply& supply() {
-  static Supply s;
-  return s;
-}
-
-}  // namespace
-
-void Arena::adviseHugePages(void* block, std::size_t size) {
+void adviseHugePages(void* block, std::size_t size) {
 #ifdef MADV_HUGEPAGE
   // Only advice: where the system has no huge pages the block works the same.
   (void)madvise(block, size, MADV_HUGEPAGE);
@@ -64,36 +34,171 @@ void Arena::adviseHugePages(void* block, std::size_t size) {
 #endif
 }
 
-void* Arena::takeReadyBlock() {
-  Supply& s = supply();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  if (!s.running || s.ready.empty()) return nullptr;
-  void* block = s.ready.front();
-  s.ready.pop_front();
-  s.wake.notify_one();
+void* allocateBlock(std::size_t size) {
+  void* block = std::aligned_alloc(size >= kLargeSize ? kLargeSize : 64, size);
+  if (block != nullptr && size >= kLargeSize) adviseHugePages(block, size);
   return block;
 }
 
+// The blocks of the process and the supply thread, under one mutex.
+struct Blocks {
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::vector<void*> keptFirst;
+  std::vector<void*> keptLarge;
+  std::deque<void*> ready;  // touched by the thread, not handed out yet
+  unsigned scopes = 0;      // BlockSupply objects alive
+  bool running = false;     // the thread is to run
+  bool alive = false;       // the thread exists and has not been joined
+  std::size_t asked = 0;    // large blocks asked for while a scope is alive
+  ArenaBlockCounts counts;
+  std::thread worker;
+
+  std::vector<void*>* keptOf(std::size_t size) {
+    if (size == kFirstSize) return &keptFirst;
+    if (size == kLargeSize) return &keptLarge;
+    return nullptr;
+  }
+
+  static std::size_t bound(std::size_t size) { return size == kFirstSize ? kKeptFirstBlocks : kKeptLargeBlocks; }
+
+  // The thread: keeps as many blocks ready as were asked for, at most
+  // kReadyBlocks, until it is stopped.
+  void run() {
+    std::unique_lock<std::mutex> lock(mutex);
+    while (running) {
+      if (ready.size() >= std::min(asked, kReadyBlocks)) {
+        wake.wait(lock);
+        continue;
+      }
+      lock.unlock();
+      void* block = allocateBlock(kLargeSize);
+      if (block != nullptr) std::memset(block, 0, kLargeSize);  // the pages are provided now, not at first use
+      lock.lock();
+      if (block == nullptr) break;
+      ++counts.fromSystem;
+      ++counts.touched;
+      ready.push_back(block);
+    }
+  }
+
+  // Starts the thread unless one that was stopped is still being joined;
+  // the mutex is held.
+  void start() {
+    if (alive) return;
+    alive = true;
+    running = true;
+    worker = std::thread([this] { run(); });
+    (void)pthread_setname_np(worker.native_handle(), "tavlin-pages");
+  }
+};
+
+// Never destroyed: arenas of static objects give their blocks back during
+// the process's exit.
+Blocks& blocks() {
+  alignas(Blocks) static std::byte storage[sizeof(Blocks)];
+  static Blocks* const made = ::new (storage) Blocks();
+  return *made;
+}
+
+}  // namespace
+
+ArenaBlockCounts arenaBlockCounts() {
+  Blocks& b = blocks();
+  const std::lock_guard<std::mutex> lock(b.mutex);
+  return b.counts;
+}
+
+void* Arena::obtainBlock(std::size_t size) {
+  static_assert(kFirstSize == kFirstBlockSize && kLargeSize == kBlockSize, "the sizes kept are the arena's own");
+  Blocks& b = blocks();
+  {
+    const std::lock_guard<std::mutex> lock(b.mutex);
+    if (std::vector<void*>* kept = b.keptOf(size); kept != nullptr && !kept->empty()) {
+      void* block = kept->back();
+      kept->pop_back();
+      ++b.counts.reused;
+      return block;
+    }
+    if (size == kLargeSize && b.scopes > 0) {
+      ++b.asked;
+      if (!b.ready.empty()) {
+        void* block = b.ready.front();
+        b.ready.pop_front();
+        b.wake.notify_one();
+        return block;
+      }
+      if (!b.running) {
+        b.start();
+      } else {
+        b.wake.notify_one();
+      }
+    }
+    ++b.counts.fromSystem;
+  }
+  return allocateBlock(size);
+}
+
+void Arena::releaseBlock(std::byte* block, std::size_t size) {
+  Blocks& b = blocks();
+  {
+    const std::lock_guard<std::mutex> lock(b.mutex);
+    if (std::vector<void*>* kept = b.keptOf(size); kept != nullptr && kept->size() < Blocks::bound(size)) {
+      kept->push_back(block);
+      return;
+    }
+  }
+  std::free(block);
+}
+
+void Arena::freeKeptBlocks() {
+  Blocks& b = blocks();
+  std::vector<void*> first;
+  std::vector<void*> large;
+  {
+    const std::lock_guard<std::mutex> lock(b.mutex);
+    first.swap(b.keptFirst);
+    large.swap(b.keptLarge);
+  }
+  for (void* block : first) std::free(block);
+  for (void* block : large) std::free(block);
+}
+
 BlockSupply::BlockSupply() {
-  Supply& s = supply();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  if (s.running) return;
-  s.running = true;
-  s.worker = std::thread([&s] { s.run(); });
-  (void)pthread_setname_np(s.worker.native_handle(), "tavlin-pages");
+  Blocks& b = blocks();
+  const std::lock_guard<std::mutex> lock(b.mutex);
+  if (b.scopes++ == 0) b.asked = 0;
 }
 
 BlockSupply::~BlockSupply() {
-  Supply& s = supply();
+  Blocks& b = blocks();
   {
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.running = false;
-    s.wake.notify_all();
+    const std::lock_guard<std::mutex> lock(b.mutex);
+    if (--b.scopes > 0) return;
+    b.running = false;
+    b.wake.notify_all();
   }
-  if (s.worker.joinable()) s.worker.join();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  for (void* block : s.ready) std::free(block);
-  s.ready.clear();
+  if (b.worker.joinable()) b.worker.join();
+  std::vector<void*> surplus;
+  {
+    const std::lock_guard<std::mutex> lock(b.mutex);
+    b.alive = false;
+    for (void* block : b.ready) {
+      if (b.keptLarge.size() < kKeptLargeBlocks) {
+        b.keptLarge.push_back(block);
+      } else {
+        surplus.push_back(block);
+      }
+    }
+    b.ready.clear();
+  }
+  for (void* block : surplus) std::free(block);
+}
+
+bool BlockSupply::touching() {
+  Blocks& b = blocks();
+  const std::lock_guard<std::mutex> lock(b.mutex);
+  return b.running;
 }
 
 }  // namespace frontend
