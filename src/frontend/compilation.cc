@@ -202,7 +202,7 @@ void Compilation::attribute(Attributor& main) {
   for (std::size_t i = 0; i < end; ++i) {
     if (main.attributesOnItsOwn(i)) types.push_back(i);
   }
-  attributeInParallel(types, threads);
+  attributeInParallel(types, workersFor(types.size(), threads));
   main.attributedUpTo(end);
   // Types bound meanwhile, if any, are attributed in order after them.
   if (!_terminated && _bound.types.size() > end) attributeAllOnDeepStacks(main);
@@ -225,6 +225,7 @@ void Compilation::attributeAllOnDeepStacks(Attributor& main) {
 // then reported type after type, so that they come out, and the compilation
 // ends at the error limit, as on one thread.
 void Compilation::attributeInParallel(const std::vector<std::size_t>& types, unsigned threads) {
+  if (threads == 0) return;
   std::vector<std::vector<HeldDiagnostic>> held(types.size());
   while (_workerArenas.size() < threads) _workerArenas.push_back(std::make_unique<Arena>());
   std::atomic<std::size_t> next{0};

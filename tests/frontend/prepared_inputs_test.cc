@@ -127,4 +127,28 @@ TEST(PreparedClassPath, ServesEveryLaterCompilation) {
   EXPECT_EQ(analyse({use}, {}), withoutIt);
 }
 
+// The JDK's class files are parsed by the first compilation on a prepared
+// class path; the later ones take the parsed forms it kept and come out the
+// same.
+TEST(PreparedClassPath, KeepsTheParsedClassFilesForLaterCompilations) {
+  testing_fs::TempDir dir;
+  const std::string use = dir.write("Use.java",
+                                    "import java.util.*;\n"
+                                    "class Use { Map<String, List<Integer>> m = new HashMap<>(); int f() { return m.size(); } }\n");
+  auto prepared = std::make_shared<frontend::ClassPath>(
+      frontend::ClassPath::open(frontend::ClassPathEnvironment::fromProcess()));
+  ASSERT_EQ(prepared->jdkStatus(), frontend::JdkStatus::Found) << prepared->jdkDetail();
+  fe_use_class_path(prepared);
+  const std::string first = analyse({use}, {});
+  const frontend::LookupStats afterFirst = prepared->stats();
+  const std::string second = analyse({use}, {});
+  const frontend::LookupStats afterSecond = prepared->stats();
+  fe_use_class_path(nullptr);
+  EXPECT_TRUE(first.starts_with("status 0, errors 0\n")) << first;
+  EXPECT_EQ(second, first);
+  EXPECT_GT(afterFirst.classFilesParsed, 0u);
+  EXPECT_EQ(afterSecond.classFilesParsed, afterFirst.classFilesParsed);
+  EXPECT_GE(afterSecond.parsesReused - afterFirst.parsesReused, afterFirst.classFilesParsed);
+}
+
 }  // namespace

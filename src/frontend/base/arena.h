@@ -20,6 +20,14 @@
 
 namespace frontend {
 
+// Counts of the arenas' blocks in this process, for measurements and tests.
+struct ArenaBlockCounts {
+  std::size_t fromSystem = 0;  // blocks allocated from the system
+  std::size_t reused = 0;      // blocks an arena gave back, handed out again
+  std::size_t touched = 0;     // blocks whose pages the supply thread touched ahead of use
+};
+ArenaBlockCounts arenaBlockCounts();
+
 class Arena {
  public:
   Arena() = default;
@@ -70,14 +78,11 @@ class Arena {
   // Bytes handed out so far (for measurements).
   std::size_t bytesAllocated() const { return _bytes; }
 
-  // The large blocks: size bytes (a multiple of kBlockSize) aligned to
-  // kBlockSize, with huge pages advised; null when the system has no room.
-  // They are mapped from the system so that only the aligned range stays
-  // reserved (aligned_alloc keeps twice the size of address space for each).
-  static void* mapLargeBlock(std::size_t size);
-  // Gives back a block of that size: mapped ones to the system, smaller ones
-  // to malloc.
-  static void releaseBlock(std::byte* block, std::size_t size);
+  // Arenas give their blocks of the usual sizes back to the process, up to a
+  // bound, and later arenas take them before asking the system: a process
+  // that runs compilation after compilation then reuses the same memory.
+  // This frees the blocks kept so far.
+  static void freeKeptBlocks();
 
  private:
   // The first block is small (many arenas stay small); later ones are
@@ -86,51 +91,55 @@ class Arena {
   static constexpr std::size_t kFirstBlockSize = 256 * 1024;
   static constexpr std::size_t kBlockSize = 2 * 1024 * 1024;
 
-  // Blocks of kBlockSize or more are mapped from the system (mapLargeBlock),
-  // smaller ones come from malloc; the deleter knows which by the size.
-  struct FreeBlock {
-    std::size_t size = 0;
+  friend class BlockSupply;
+
+  struct ReleaseBlock {
+    std::size_t size;
     void operator()(std::byte* p) const { releaseBlock(p, size); }
   };
 
   void newBlock(std::size_t atLeast) {
     const std::size_t preferred = _blocks.empty() ? kFirstBlockSize : kBlockSize;
     std::size_t size = atLeast > preferred ? atLeast : preferred;
-    // aligned_alloc takes a size that is a multiple of the alignment.
-    const std::size_t unit = size >= kBlockSize ? kBlockSize : kFirstBlockSize;
-    size = (size + unit - 1) / unit * unit;
-    void* block = size == kBlockSize ? takeReadyBlock() : nullptr;
-    if (block == nullptr) {
-      block = size >= kBlockSize ? mapLargeBlock(size) : std::aligned_alloc(64, size);
-      if (block == nullptr) throw std::bad_alloc();
-    }
-    _blocks.emplace_back(static_cast<std::byte*>(block), FreeBlock{size});
+    size = (size + kFirstBlockSize - 1) / kFirstBlockSize * kFirstBlockSize;
+    void* block = obtainBlock(size);
+    if (block == nullptr) throw std::bad_alloc();
+    _blocks.emplace_back(static_cast<std::byte*>(block), ReleaseBlock{size});
     _current = _blocks.back().get();
     _capacity = size;
     _used = 0;
   }
 
-  // A large block whose pages a background thread has already touched, or
-  // null when none is ready (see BlockSupply).
-  static void* takeReadyBlock();
+  // A block of size bytes: one kept from an arena gone, one the supply
+  // thread has touched (see BlockSupply), or a new one; null when the
+  // system has no memory.
+  static void* obtainBlock(std::size_t size);
+  // Keeps a block of an arena gone for later arenas, or frees it.
+  static void releaseBlock(std::byte* block, std::size_t size);
 
-  std::vector<std::unique_ptr<std::byte, FreeBlock>> _blocks;
+  std::vector<std::unique_ptr<std::byte, ReleaseBlock>> _blocks;
   std::byte* _current = nullptr;
   std::size_t _capacity = 0;
   std::size_t _used = 0;
   std::size_t _bytes = 0;
 };
 
-// While it runs, a background thread keeps a few large arena blocks
+// While one is in scope, a background thread keeps large arena blocks
 // allocated and their pages touched, so that the thread building a large
-// model does not wait for the system to provide fresh memory. The blocks
-// left over are freed when it stops.
+// model does not wait for the system to provide fresh memory. The thread
+// starts only when an arena needs a large block that no arena gave back, and
+// keeps as many ready as arenas have asked for so far (up to a bound): a
+// small compilation does not pay for touching memory it never uses. The
+// blocks left over are kept for later arenas when the last scope ends.
 class BlockSupply {
  public:
   BlockSupply();
   ~BlockSupply();
   BlockSupply(const BlockSupply&) = delete;
   BlockSupply& operator=(const BlockSupply&) = delete;
+
+  // Whether the background thread is running.
+  static bool touching();
 };
 
 }  // namespace frontend

@@ -140,6 +140,10 @@ void runParallel(std::size_t count, unsigned threads, const std::function<void(s
   for (pthread_t thread : started) pthread_join(thread, nullptr);
 }
 
+unsigned workersFor(std::size_t items, unsigned threads) {
+  return items < threads ? static_cast<unsigned>(items) : threads;
+}
+
 void runOnLargeStacks(unsigned threads, const std::function<void(unsigned)>& work, std::size_t stackBytes) {
   std::vector<std::function<void()>> calls;
   calls.reserve(threads);

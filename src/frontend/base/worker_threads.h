@@ -59,6 +59,11 @@ void runWithLargeStack(const std::function<void()>& f);
 void runParallel(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work,
                  std::size_t stackBytes = kWorkerStackBytes);
 
+// How many workers to start for items handed out one at a time, with up to
+// threads available: no more than there are items, since each costs a thread
+// and its own state; none for no items.
+unsigned workersFor(std::size_t items, unsigned threads);
+
 // Calls work(k) for every k below threads, each on a new thread with
 // stackBytes of stack, as many at once as the address-space limit allows,
 // and returns when all calls have returned. A call whose thread cannot be

@@ -12,7 +12,7 @@ namespace frontend {
 
 // What a loaded type still needs for its members.
 struct ClassLoader::Loaded {
-  ClassFileInfo info;
+  std::shared_ptr<const ClassFileInfo> info;  // shared with the class path, which keeps it
 };
 
 namespace {
@@ -84,9 +84,8 @@ a_reference_type* ClassLoader::load(std::string_view binaryName) {
 }
 
 a_reference_type* ClassLoader::define(std::string_view binaryName, const ClassLookup& lookup) {
-  auto loaded = std::make_unique<Loaded>();
-  ClassFileInfo& info = loaded->info;
-  const ClassFileStatus status = ClassFile::parse(lookup.bytes.view(), info);
+  ParsedClassFile parsed = _classPath.parse(lookup);
+  const ClassFileStatus& status = parsed.status;
   if (!status.ok()) {
     if (_hooks.reportBrokenClass) {
       _hooks.reportBrokenClass(lookup.relativePath, std::string(classFileErrorText(status.error)) + " at byte " +
@@ -94,6 +93,8 @@ a_reference_type* ClassLoader::define(std::string_view binaryName, const ClassLo
     }
     return nullptr;
   }
+  auto loaded = std::make_unique<Loaded>(Loaded{std::move(parsed.info)});
+  const ClassFileInfo& info = *loaded->info;
   if (info.isModuleInfo() || info.isPackageInfo() || toUtf8(info.thisClass) != binaryName) return nullptr;
 
   auto* unit = _builder.arena().make<a_compilation_unit>();
@@ -170,8 +171,8 @@ std::optional<InnerClassInfo> ClassLoader::entryInOuter(std::string_view binaryN
   if (loaded == nullptr) return std::nullopt;
   std::u16string inner;
   toUtf16(binaryName, inner);
-  for (const InnerClassInfo& entry : loaded->info.innerClasses) {
-    if (entry.innerClass == inner && entry.outerClass == loaded->info.thisClass && !entry.innerName.empty()) {
+  for (const InnerClassInfo& entry : loaded->info->innerClasses) {
+    if (entry.innerClass == inner && entry.outerClass == loaded->info->thisClass && !entry.innerName.empty()) {
       return entry;
     }
   }
@@ -192,9 +193,9 @@ void ClassLoader::ensureMembers(a_reference_type* type) {
   a_scope* members = _builder.newScope(sk_reference_type, type, _builder.root());
   _filling.emplace(type, members);
   _reading.emplace(type, loaded.get());
-  addFields(members, loaded->info);
-  addMethods(type, members, loaded->info);
-  addMemberTypes(loaded->info);
+  addFields(members, *loaded->info);
+  addMethods(type, members, *loaded->info);
+  addMemberTypes(*loaded->info);
   _reading.erase(type);
 }
 

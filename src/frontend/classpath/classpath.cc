@@ -526,6 +526,25 @@ ClassLookup ClassPath::find(std::string_view binaryName) {
   return result;
 }
 
+ParsedClassFile ClassPath::parse(const ClassLookup& lookup) {
+  const bool lasting = lookup.entry < _entries.size() && _entries[lookup.entry]->kind() != EntryKind::Directory;
+  if (_parsed.size() < _entries.size()) _parsed.resize(_entries.size());
+  NameMap<ParsedClassFile>* kept = lasting ? &_parsed[lookup.entry] : nullptr;
+  if (kept != nullptr) {
+    if (auto found = kept->find(lookup.relativePath); found != kept->end()) {
+      ++_stats.parsesReused;
+      return found->second;
+    }
+  }
+  ++_stats.classFilesParsed;
+  ParsedClassFile result;
+  auto info = std::make_shared<ClassFileInfo>();
+  result.status = ClassFile::parse(lookup.bytes.view(), *info);
+  if (result.status.ok()) result.info = std::move(info);
+  if (kept != nullptr) kept->emplace(lookup.relativePath, result);
+  return result;
+}
+
 bool ClassPath::packageExists(std::string_view package) {
   if (!isSafeBinaryName(package)) return false;
   return std::any_of(_entries.begin(), _entries.end(), [&](const auto& entry) { return entry->packageExists(package); });

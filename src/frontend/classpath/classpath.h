@@ -30,6 +30,7 @@
 
 #include "frontend/base/name_table.h"
 #include "frontend/classpath/class_bytes.h"
+#include "frontend/classpath/classfile.h"
 
 namespace frontend {
 
@@ -106,6 +107,15 @@ struct LookupStats {
   std::uint64_t lookups = 0;        // calls of find()
   std::uint64_t entryProbes = 0;    // entries consulted for a name
   std::uint64_t negativeHits = 0;   // lookups answered by the negative cache
+  std::uint64_t classFilesParsed = 0;  // class files parsed by parse()
+  std::uint64_t parsesReused = 0;      // calls of parse() answered by an earlier parse
+};
+
+// The parsed form of a class file that a lookup found: immutable, so that
+// the compilations sharing a class path can share it too.
+struct ParsedClassFile {
+  std::shared_ptr<const ClassFileInfo> info;  // null when the bytes do not parse
+  ClassFileStatus status;                     // why not
 };
 
 // What a module descriptor (module-info.class) tells a module import, JLS
@@ -170,6 +180,12 @@ class ClassPath {
 
   // Looks up binaryName ("java/util/Map$Entry") in class-path order.
   ClassLookup find(std::string_view binaryName);
+  // The parsed class file of a lookup of this class path that found one
+  // (status Found, kind ClassFile). The class files of archives, jmods and
+  // the system classes, which do not change while the class path is open,
+  // are parsed once and the result is kept; a directory's are parsed at
+  // each call, since they may be rewritten meanwhile.
+  ParsedClassFile parse(const ClassLookup& lookup);
   // Whether some entry has a class in package ("java/util", slashed) or in a
   // subpackage of it.
   bool packageExists(std::string_view package);
@@ -198,6 +214,7 @@ class ClassPath {
   std::string _jdkHome;
   std::string _jdkDetail;
   NameSet _absent;  // names no entry has
+  std::vector<NameMap<ParsedClassFile>> _parsed;  // by entry, by relative path
   NameMap<std::unique_ptr<ModuleDescriptor>> _modules;       // null: no such module
   std::vector<bool> _moduleInfoRead;                          // jmod entries whose descriptor was read
   NameMap<std::unique_ptr<ModuleImport>> _moduleImports;     // null: no such module

@@ -1,13 +1,19 @@
 // The arena: allocations of every size, small and larger than a block, are
-// aligned as asked, writable over their whole length, and counted.
+// aligned as asked, writable over their whole length, and counted; large
+// blocks reserve only their own size of address space. What arenas give back
+// is handed to the arenas that follow instead of coming from the system
+// again, and the background thread that touches large blocks ahead of their
+// use runs only once a compilation needs large blocks that nothing has kept.
 #include "frontend/base/arena.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace frontend {
 namespace {
@@ -46,6 +52,7 @@ std::size_t mappedBytes() {
 // much, so that it fits an address-space limit it should fit.
 TEST(Arena, LargeBlocksReserveOnlyTheirSize) {
   constexpr std::size_t kTotal = 128ul * 1024 * 1024;
+  Arena::freeKeptBlocks();  // blocks of earlier arenas would serve this one
   const std::size_t before = mappedBytes();
   ASSERT_NE(before, 0u);
   {
@@ -54,14 +61,62 @@ TEST(Arena, LargeBlocksReserveOnlyTheirSize) {
     const std::size_t grown = mappedBytes() - before;
     EXPECT_GE(grown, kTotal);
     EXPECT_LT(grown, kTotal + kTotal / 4) << "mapped " << grown << " bytes for " << kTotal;
-    // The blocks are aligned for huge pages.
-    auto* p = static_cast<std::byte*>(Arena::mapLargeBlock(4 * 1024 * 1024));
-    ASSERT_NE(p, nullptr);
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % (2 * 1024 * 1024), 0u);
-    std::memset(p, 1, 4 * 1024 * 1024);
-    Arena::releaseBlock(p, 4 * 1024 * 1024);
   }
+  Arena::freeKeptBlocks();
   EXPECT_LT(mappedBytes(), before + kTotal / 4) << "the blocks are given back";
+}
+
+// Fills an arena with allocations of those sizes.
+void fill(Arena& arena, const std::vector<std::size_t>& sizes) {
+  for (std::size_t size : sizes) {
+    auto* bytes = static_cast<unsigned char*>(arena.allocate(size, 8));
+    bytes[0] = 1;
+    bytes[size - 1] = 2;
+  }
+}
+
+TEST(ArenaBlocks, AnArenaLikeOneGoneTakesNoNewBlockFromTheSystem) {
+  struct Case {
+    const char* name;
+    std::vector<std::size_t> sizes;
+  };
+  const std::vector<Case> cases = {
+      {"first block only", {64, 1024, 4096}},
+      {"first and one large block", {200 * 1024, 200 * 1024}},
+      {"several large blocks", {64, 1 << 20, 1 << 20, 1 << 20, 1 << 20, 1 << 20}},
+  };
+  for (const Case& c : cases) {
+    { Arena first; fill(first, c.sizes); }
+    const std::size_t before = arenaBlockCounts().fromSystem;
+    { Arena second; fill(second, c.sizes); }
+    EXPECT_EQ(arenaBlockCounts().fromSystem, before) << c.name;
+  }
+}
+
+TEST(ArenaBlocks, KeptBlocksCanBeGivenBackToTheSystem) {
+  { Arena arena; fill(arena, {64, 1 << 20, 1 << 20}); }
+  Arena::freeKeptBlocks();
+  const std::size_t before = arenaBlockCounts().fromSystem;
+  { Arena arena; fill(arena, {64, 1 << 20, 1 << 20}); }
+  EXPECT_GT(arenaBlockCounts().fromSystem, before);
+}
+
+TEST(BlockSupply, TouchesPagesOnlyWhenLargeBlocksComeFromTheSystem) {
+  Arena::freeKeptBlocks();
+  const BlockSupply supply;
+  Arena arena;
+  fill(arena, {64, 4096});  // the first, small block
+  EXPECT_FALSE(BlockSupply::touching());
+  fill(arena, {200 * 1024, 200 * 1024});  // a large block, none kept
+  EXPECT_TRUE(BlockSupply::touching());
+}
+
+TEST(BlockSupply, StaysIdleWhileKeptBlocksSuffice) {
+  { Arena earlier; fill(earlier, {64, 1 << 20, 1 << 20, 1 << 20}); }
+  const BlockSupply supply;
+  Arena arena;
+  fill(arena, {64, 1 << 20, 1 << 20, 1 << 20});
+  EXPECT_FALSE(BlockSupply::touching());
 }
 
 }  // namespace

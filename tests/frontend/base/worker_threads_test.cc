@@ -54,6 +54,20 @@ TEST(MallocArenas, OnePerHalfGigabyteOfTheLimit) {
   for (const auto& [limit, arenas] : cases) EXPECT_EQ(frontend::mallocArenasWithin(limit), arenas) << limit;
 }
 
+TEST(Workers, NoMoreThanTheItems) {
+  struct Case {
+    std::size_t items;
+    unsigned threads;
+    unsigned workers;
+  };
+  const Case cases[] = {
+      {0, 8, 0}, {1, 8, 1}, {3, 8, 3}, {8, 8, 8}, {100, 8, 8}, {5, 1, 1}, {0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(frontend::workersFor(c.items, c.threads), c.workers) << c.items << " items, " << c.threads << " threads";
+  }
+}
+
 // The address of each large allocation, kept so that it is not optimised away.
 void* volatile allocationSink = nullptr;
 

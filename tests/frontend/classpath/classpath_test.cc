@@ -155,6 +155,40 @@ TEST_F(ClassPathTest, LooksUpInClassPathOrder) {
   EXPECT_NE(fieldNamed(parsed(jarFirst.find("p/A")), u"fromJar"), nullptr);
 }
 
+// The class files of archives and jmods are parsed once and shared; those of
+// a directory, which may be rewritten, at each call; what does not parse is
+// an error each time.
+TEST_F(ClassPathTest, KeepsTheParsedFormsOfArchivedClassFiles) {
+  testing_zip::writeZip(*dir_ / "broken.jar", {{"b/Broken.class", "\xCA\xFE\xBA\xBE not a class file"}});
+  ClassPath classPath = ClassPath::open(noJdk(userPath() + ":" + *dir_ / "broken.jar"));
+  struct Case {
+    const char* name;
+    bool parses;
+    bool kept;
+  };
+  for (const Case& c : {Case{"p/A", true, false}, Case{"p/J", true, true}, Case{"m/M", true, true},
+                        Case{"b/Broken", false, true}}) {
+    SCOPED_TRACE(c.name);
+    const ClassLookup lookup = classPath.find(c.name);
+    ASSERT_EQ(lookup.status, LookupStatus::Found) << lookup.error;
+    const LookupStats before = classPath.stats();
+    const ParsedClassFile first = classPath.parse(lookup);
+    const ParsedClassFile again = classPath.parse(classPath.find(c.name));
+    EXPECT_EQ(first.status.ok(), c.parses);
+    EXPECT_EQ(again.status.ok(), c.parses);
+    EXPECT_EQ(again.status.error, first.status.error);
+    EXPECT_EQ(first.info != nullptr, c.parses);
+    if (c.parses) {
+      std::u16string expected;
+      toUtf16(c.name, expected);
+      EXPECT_EQ(again.info->thisClass, expected);
+      EXPECT_EQ(again.info == first.info, c.kept);
+    }
+    EXPECT_EQ(classPath.stats().classFilesParsed - before.classFilesParsed, c.kept ? 1u : 2u);
+    EXPECT_EQ(classPath.stats().parsesReused - before.parsesReused, c.kept ? 1u : 0u);
+  }
+}
+
 TEST_F(ClassPathTest, NeverLooksUpUnsafeNames) {
   ClassPath classPath = ClassPath::open(noJdk(userPath()));
   for (const char* name : {"../evil/X", "p/../p/A", "", "/p/A", "p/A/", "p//A", "p/A.class", "p.A", "-x"}) {
