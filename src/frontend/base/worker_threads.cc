@@ -42,8 +42,10 @@ constexpr std::size_t kMarginBytes = 16ul * 1024ul * 1024ul;
 constexpr std::size_t kStackShareOfLimit = 4;
 
 // Each malloc arena reserves address space in 64 MB heaps however little of
-// them is used, and malloc makes up to eight arenas per CPU as threads come.
-constexpr std::size_t kAddressSpacePerArena = 512ul * 1024ul * 1024ul;
+// them is used, and keeps heaps its threads have left half empty: a run on
+// 10,001 small files had 30 such heaps (1.9 GB) at 128 MB resident. Malloc
+// makes up to eight arenas per CPU as threads come.
+constexpr std::size_t kAddressSpacePerArena = 4ul * 1024ul * 1024ul * 1024ul;
 constexpr std::size_t kMostArenasUnderALimit = 8;
 
 void* trampoline(void* argument) {

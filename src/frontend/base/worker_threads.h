@@ -36,7 +36,7 @@ LargeStacks largeStacksWithin(std::size_t limitBytes, unsigned wanted, std::size
 
 // How many malloc arenas the threads may share under an address-space limit
 // of limitBytes (0: none, then malloc's own choice, returned as 0): one for
-// each 512 MB of it, at least one, at most 8.
+// each 4 GB of it, at least one, at most 8.
 std::size_t mallocArenasWithin(std::size_t limitBytes);
 
 // The address-space limit of this process (RLIMIT_AS) in bytes, 0 for none.

@@ -42,13 +42,14 @@ TEST(LargeStacks, TheLimitBoundsTheirNumberAndSize) {
   }
 }
 
-TEST(MallocArenas, OnePerHalfGigabyteOfTheLimit) {
+TEST(MallocArenas, OnePerFourGigabytesOfTheLimit) {
   const std::pair<std::size_t, std::size_t> cases[] = {
       {0, 0},                       // no limit: malloc's own choice
       {100 * 1024 * 1024, 1},       // at least one
-      {kGiB, 2},
-      {4 * kGiB, 8},
-      {4'000'000'000, 7},
+      {kGiB, 1},
+      {4 * kGiB, 1},
+      {12 * kGiB, 3},
+      {16 * kGiB, 4},
       {64 * kGiB, 8},               // at most eight
   };
   for (const auto& [limit, arenas] : cases) EXPECT_EQ(frontend::mallocArenasWithin(limit), arenas) << limit;
