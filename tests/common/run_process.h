@@ -46,6 +46,17 @@ inline std::map<std::string, std::string> currentEnvironment() {
   return env;
 }
 
+// The environment of a run of the tool from the build tree: the current one
+// with NUVODIR set to buildDir, a UTF-8 C locale and no EDG_CLASSPATH, so
+// that what a test sees does not depend on the caller's settings.
+inline std::map<std::string, std::string> toolEnvironment(const std::string& buildDir) {
+  std::map<std::string, std::string> env = currentEnvironment();
+  env["NUVODIR"] = buildDir;
+  env["LC_ALL"] = "C.UTF-8";
+  env.erase("EDG_CLASSPATH");
+  return env;
+}
+
 // A program started by start and not yet waited for.
 class Running {
  public:

@@ -91,10 +91,7 @@ std::string optionValue(const std::vector<std::string>& args, const std::string&
 class TestGeneration : public testing::Test {
  protected:
   void SetUp() override {
-    env_ = testing_process::currentEnvironment();
-    env_["NUVODIR"] = TAVLIN_BUILD_DIR;
-    env_["LC_ALL"] = "C.UTF-8";
-    env_.erase("EDG_CLASSPATH");
+    env_ = testing_process::toolEnvironment(TAVLIN_BUILD_DIR);
   }
 
   testing_process::Result run(const std::vector<std::string>& args) {

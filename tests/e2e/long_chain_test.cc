@@ -118,10 +118,7 @@ const std::vector<Family>& families() {
 class LongChain : public testing::TestWithParam<Family> {
  protected:
   void SetUp() override {
-    env_ = testing_process::currentEnvironment();
-    env_["NUVODIR"] = TAVLIN_BUILD_DIR;
-    env_["LC_ALL"] = "C.UTF-8";
-    env_.erase("EDG_CLASSPATH");
+    env_ = testing_process::toolEnvironment(TAVLIN_BUILD_DIR);
     dir_.write("Chain.java", GetParam().source(kLinks));
     dir_.write("Helper.java", kHelper);
   }

@@ -46,10 +46,7 @@ std::vector<std::string> filesWithExtension(const std::string& directory, const 
 class MetricsRun : public testing::Test {
  protected:
   void SetUp() override {
-    env_ = testing_process::currentEnvironment();
-    env_["NUVODIR"] = TAVLIN_BUILD_DIR;
-    env_["LC_ALL"] = "C.UTF-8";
-    env_.erase("EDG_CLASSPATH");
+    env_ = testing_process::toolEnvironment(TAVLIN_BUILD_DIR);
   }
 
   // Runs the binary in the temporary directory with these arguments.

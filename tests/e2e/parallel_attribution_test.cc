@@ -68,10 +68,7 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 class ParallelAttribution : public testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
-    env_ = testing_process::currentEnvironment();
-    env_["NUVODIR"] = TAVLIN_BUILD_DIR;
-    env_["LC_ALL"] = "C.UTF-8";
-    env_.erase("EDG_CLASSPATH");
+    env_ = testing_process::toolEnvironment(TAVLIN_BUILD_DIR);
     for (int i = 0; i < kFiles; ++i) {
       const std::string file = "p/C" + std::to_string(i) + ".java";
       dir_.write(file, source(i, GetParam().errorEvery));
