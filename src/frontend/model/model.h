@@ -29,6 +29,9 @@ struct a_type_reference;
 struct a_statement;
 struct an_expr;
 struct a_variable_initializer;
+struct a_type_parameter;
+struct a_type_argument;
+struct a_type_reference_list;
 
 // ---- enumerations --------------------------------------------------------
 
@@ -211,6 +214,15 @@ struct a_reference_type : a_declaration {
   bool is_sealed = false;
   bool is_non_sealed = false;
   const char* binary_name = nullptr;  // e.g. java/util/Map$Entry, NUL-terminated
+  // Generics as declared: the type parameters with their bounds, and the
+  // supertypes with their type arguments (a source's as written, a class
+  // file's from its Signature attribute, else from its erased supertypes).
+  // written_superclass is null where none was written (or the class file's
+  // superclass is java.lang.Object, or it is an interface); an interface's
+  // extended interfaces are in written_interfaces.
+  a_type_parameter* type_parameters = nullptr;
+  a_type_reference* written_superclass = nullptr;
+  a_type_reference_list* written_interfaces = nullptr;
 };
 
 struct a_method : a_declaration {
@@ -226,6 +238,17 @@ struct a_method : a_declaration {
   bool is_default = false;  // an interface's default method
   bool is_varargs = false;  // the last parameter was written T...
   bool is_compact = false;  // a record's compact canonical constructor
+  // Generics as declared: the method's type parameters with their bounds and
+  // its throws clause with type variables (a class file's from its Signature
+  // attribute; without one, its erased throws).
+  a_type_parameter* type_parameters = nullptr;
+  a_type_reference_list* written_throws = nullptr;
+  // An annotation element's default value as Java text ("3", "{}",
+  // "Kind.A", "@Other(1)"), not terminated; null when it has none. A
+  // source's is the text written; a class file's is rendered from its
+  // AnnotationDefault attribute, with class names fully qualified.
+  const char16_t* default_value = nullptr;
+  unsigned int default_value_length = 0;
 };
 
 struct a_variable : a_declaration {
@@ -269,6 +292,48 @@ struct a_type_reference {
   const char16_t* written_name = nullptr;
   unsigned int written_name_length = 0;
   unsigned int position = 0;
+  // Generics as written (sources) or signed (class files). A class type's
+  // type arguments, in order (null for a raw type or none; a diamond "<>"
+  // has none). A reference to a type variable has the erasure of its bound
+  // as type and names the declaring parameter in type_variable. A member
+  // type of a parameterized type written Outer<A>.Inner<B> has the
+  // reference of Outer<A> as enclosing; otherwise it is null.
+  a_type_argument* type_arguments = nullptr;
+  a_type_parameter* type_variable = nullptr;
+  a_type_reference* enclosing = nullptr;
+};
+
+// ---- generics (extensions) ---------------------------------------------------
+
+// A list of type references: bounds, supertypes, throws clauses.
+struct a_type_reference_list {
+  a_type_reference_list* next = nullptr;
+  a_type_reference* reference = nullptr;
+};
+
+// A type variable declared by a class, interface or method: its name and
+// bounds as written ("T extends Comparable<? super T> & Serializable"); no
+// bounds for an unbounded one (its erasure is java.lang.Object).
+struct a_type_parameter {
+  a_type_parameter* next = nullptr;
+  const char16_t* name = nullptr;
+  unsigned int name_length = 0;
+  a_type_reference_list* bounds = nullptr;
+  a_declaration* owner = nullptr;  // the class, interface or method declaring it
+};
+
+enum a_type_argument_kind : unsigned char {
+  tak_type = 0,     // a type: List<String>
+  tak_any = 1,      // ?
+  tak_extends = 2,  // ? extends T
+  tak_super = 3,    // ? super T
+};
+
+// One type argument of a class type.
+struct a_type_argument {
+  a_type_argument* next = nullptr;
+  a_type_argument_kind kind = tak_type;
+  a_type_reference* type = nullptr;  // absent for tak_any
 };
 
 // ---- statements -------------------------------------------------------------
