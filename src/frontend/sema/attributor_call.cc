@@ -4,6 +4,7 @@
 // type arguments from the arguments, the target type and lambda bodies.
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "frontend/base/binary_name.h"
 #include "frontend/sema/attributor.h"
@@ -13,7 +14,6 @@ namespace frontend {
 
 namespace {
 
-constexpr int kMaxHierarchyDepth = 48;
 constexpr int kMaxUnifyDepth = 24;
 
 std::u16string_view nameOf(const a_declaration* d) {
@@ -175,13 +175,15 @@ void Attributor::collectMethodsUncached(a_reference_type* type, std::u16string_v
                                         std::vector<Candidate>& out, int depth) {
   // The superclass chain first, then the interfaces breadth first, so that a
   // declaration comes before the ones it overrides or implements.
+  // Each type once, however deep the chain and however many paths lead to
+  // an interface.
   std::vector<a_reference_type*> order;
-  auto add = [&order](a_reference_type* t) {
-    if (t != nullptr && std::find(order.begin(), order.end(), t) == order.end()) order.push_back(t);
+  std::unordered_set<const a_reference_type*> listed;
+  auto add = [&order, &listed](a_reference_type* t) {
+    if (t != nullptr && listed.insert(t).second) order.push_back(t);
   };
-  for (a_reference_type* t = type; t != nullptr && order.size() < 256;
+  for (a_reference_type* t = type; t != nullptr && listed.insert(t).second;
        t = t->superclass != nullptr ? t->superclass->reference_type : nullptr) {
-    if (std::find(order.begin(), order.end(), t) != order.end()) break;
     order.push_back(t);
   }
   // The candidates so far by the hash of their parameter types: a method
@@ -189,7 +191,7 @@ void Attributor::collectMethodsUncached(a_reference_type* type, std::u16string_v
   std::unordered_multimap<std::size_t, const a_method*> bySignature;
   for (const Candidate& c : out) bySignature.emplace(erasedParametersHash(c.method), c.method);
   bool sawInterface = false;
-  for (std::size_t q = 0; q < order.size() && q < 512; ++q) {
+  for (std::size_t q = 0; q < order.size(); ++q) {
     a_reference_type* t = order[q];
     sawInterface = sawInterface || t->kind == dk_interface;
     _types.ensureMembers(t);
@@ -219,7 +221,7 @@ void Attributor::collectMethodsUncached(a_reference_type* type, std::u16string_v
   // The members of Object are members of every interface.
   if (sawInterface && depth == 0) {
     a_reference_type* object = _types.known("java/lang/Object");
-    if (std::find(order.begin(), order.end(), object) == order.end()) {
+    if (listed.count(object) == 0) {
       collectMethodsUncached(object, name, out, depth + 1);
     }
   }

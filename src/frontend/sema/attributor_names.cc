@@ -3,6 +3,10 @@
 // that are packages, types or expressions.
 #include "frontend/sema/attributor.h"
 
+#include <algorithm>
+#include <unordered_set>
+#include <vector>
+
 #include "frontend/base/binary_name.h"
 #include "frontend/sema/attributor_env.h"
 
@@ -10,7 +14,6 @@ namespace frontend {
 
 namespace {
 
-constexpr int kMaxHierarchyDepth = 48;
 
 std::u16string_view nameOf(const a_declaration* d) {
   return d == nullptr || d->name == nullptr ? std::u16string_view() : std::u16string_view(d->name, d->name_length);
@@ -99,7 +102,7 @@ a_variable* Attributor::errorVariable(std::u16string_view name) {
 
 a_variable* Attributor::findFieldIn(a_reference_type* type, std::u16string_view name, a_reference_type** declaring,
                                     int depth) {
-  if (type == nullptr || depth > kMaxHierarchyDepth) return nullptr;
+  if (type == nullptr) return nullptr;
   if (depth == 0) {
     // Remembered per type and name: unqualified names miss the fields of
     // every enclosing class before they are found elsewhere.
@@ -113,25 +116,38 @@ a_variable* Attributor::findFieldIn(a_reference_type* type, std::u16string_view 
     *declaring = found;
     return v;
   }
-  // depth counts from 1 below the type first asked for.
-  const bool inherited = depth > 1;
-  _types.ensureMembers(type);
-  a_variable* field = nullptr;
-  _scopeIndex.forEachNamed(type->members, name, [&field](a_declaration* d) {
-    if (d->kind == dk_variable) field = static_cast<a_variable*>(d);
-    return field == nullptr;
-  });
-  if (field != nullptr) {
-    // A private field is not inherited, but it hides the fields of that
-    // name its class would inherit.
-    if (inherited && (field->modifiers & MOD_PRIVATE) != 0) return nullptr;
-    *declaring = type;
-    return field;
+  // The search itself: the type, then each interface's whole hierarchy in
+  // order, then the superclass's, depth first, as written. Iterative and
+  // over each type once, so that neither deep chains nor hierarchies that
+  // reach one interface along many paths cost more than their size.
+  std::vector<a_reference_type*> pending{type};
+  std::unordered_set<const a_reference_type*> visited;
+  bool inherited = false;
+  while (!pending.empty()) {
+    a_reference_type* t = pending.back();
+    pending.pop_back();
+    if (t == nullptr || !visited.insert(t).second) continue;
+    _types.ensureMembers(t);
+    a_variable* field = nullptr;
+    _scopeIndex.forEachNamed(t->members, name, [&field](a_declaration* d) {
+      if (d->kind == dk_variable) field = static_cast<a_variable*>(d);
+      return field == nullptr;
+    });
+    if (field != nullptr) {
+      // A private field is not inherited, but it hides the fields of that
+      // name its class would inherit.
+      if (!inherited || (field->modifiers & MOD_PRIVATE) == 0) {
+        *declaring = t;
+        return field;
+      }
+    } else {
+      if (t->superclass != nullptr) pending.push_back(t->superclass->reference_type);
+      const std::size_t first = pending.size();
+      for (a_class_reference* i = t->interfaces; i != nullptr; i = i->next) pending.push_back(i->reference_type);
+      std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first), pending.end());
+    }
+    inherited = true;
   }
-  for (a_class_reference* i = type->interfaces; i != nullptr; i = i->next) {
-    if (a_variable* v = findFieldIn(i->reference_type, name, declaring, depth + 1)) return v;
-  }
-  if (type->superclass != nullptr) return findFieldIn(type->superclass->reference_type, name, declaring, depth + 1);
   return nullptr;
 }
 

@@ -624,14 +624,15 @@ bool TypeSystem::isSubclass(const a_reference_type* sub, const a_reference_type*
   if (sub == nullptr || super == nullptr) return false;
   if (sub == super) return true;
   if (super->binary_name != nullptr && std::string_view(super->binary_name) == "java/lang/Object") return true;
+  // Each type once: cycles in erroneous code end, and many paths to one
+  // interface cost one visit.
   std::vector<const a_reference_type*> work{sub};
-  std::vector<const a_reference_type*> seen;
-  while (!work.empty() && seen.size() < 512) {
+  std::unordered_set<const a_reference_type*> seen;
+  while (!work.empty()) {
     const a_reference_type* t = work.back();
     work.pop_back();
     if (t == super) return true;
-    if (std::find(seen.begin(), seen.end(), t) != seen.end()) continue;
-    seen.push_back(t);
+    if (!seen.insert(t).second) continue;
     if (t->superclass != nullptr && t->superclass->reference_type != nullptr) {
       work.push_back(t->superclass->reference_type);
     }

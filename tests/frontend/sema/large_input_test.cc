@@ -222,6 +222,70 @@ TEST_P(Duplicates, OnlyTheLastDeclarationIsReported) {
 INSTANTIATE_TEST_SUITE_P(Families, Duplicates, ::testing::ValuesIn(duplicates()),
                          [](const ::testing::TestParamInfo<Family>& info) { return std::string(info.param.name); });
 
+// ---- deep hierarchies -------------------------------------------------------------------
+
+// Members are found through a superclass chain of 2,000 classes and an
+// interface ladder of 30 rungs (each rung reaches the one below along two
+// paths, 2^30 paths in all), and a subclass at the bottom of the chain is a
+// subtype of its top: only the names that exist nowhere are reported.
+constexpr int kChain = 2000;
+constexpr int kRungs = 30;
+
+std::string classChain() {
+  std::string s = "class C0 { int f; void m() {} }\n";
+  for (int i = 1; i < kChain; ++i) s += "class C" + std::to_string(i) + " extends C" + std::to_string(i - 1) + " {}\n";
+  return s;
+}
+
+std::string interfaceLadder() {
+  std::string s = "interface I0 { int K = 1; void run(); }\n";
+  for (int k = 0; k < kRungs; ++k) {
+    const std::string n = std::to_string(k);
+    s += "interface A" + n + " extends I" + n + " {}\ninterface B" + n + " extends I" + n + " {}\n";
+    s += "interface I" + std::to_string(k + 1) + " extends A" + n + ", B" + n + " {}\n";
+  }
+  return s;
+}
+
+const std::string kLast = "C" + std::to_string(kChain - 1);
+const std::string kTop = "I" + std::to_string(kRungs);
+
+const std::vector<Family>& deepHierarchies() {
+  static const std::vector<Family> all = {
+    {"FieldsAndMethodsOfAChain",
+     [] { return classChain() + "class A { int g(" + kLast + " c) { c.m(); return c.f + c.nope; } }\n"; },
+     [] {
+       return std::vector<std::string>{"A.java:" + std::to_string(kChain + 1) + ": #208 cannot find field nope in " +
+                                       kLast};
+     }},
+    {"SubtypeAtTheBottomOfAChain",
+     [] {
+       return classChain() + "class A { C0 g(" + kLast +
+              " c) { C0 x = c; java.util.List<C0> l = new java.util.ArrayList<>(); l.add(c); return c; } }\n";
+     },
+     [] { return std::vector<std::string>{}; }},
+    {"ConstantAndMethodOfALadder",
+     [] {
+       return interfaceLadder() + "class D implements " + kTop + " { public void run() {} int g(" + kTop +
+              " i) { i.run(); return K + missing; } }\n";
+     },
+     [] {
+       return std::vector<std::string>{"A.java:" + std::to_string(3 * kRungs + 2) + ": #202 cannot find symbol missing"};
+     }},
+  };
+  return all;
+}
+
+class DeepHierarchies : public LargeInput {};
+
+TEST_P(DeepHierarchies, OnlyNamesThatExistNowhereAreReported) {
+  const Family& family = GetParam();
+  EXPECT_EQ(diagnosticsOf(family.source()), family.expected()) << family.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, DeepHierarchies, ::testing::ValuesIn(deepHierarchies()),
+                         [](const ::testing::TestParamInfo<Family>& info) { return std::string(info.param.name); });
+
 // 100,000 single-type imports of member types, the first one again at the
 // end: only that last one is a repeated import.
 TEST_F(LargeInput, OnlyTheRepeatedImportIsMarkedDuplicate) {
