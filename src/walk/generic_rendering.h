@@ -39,19 +39,20 @@ class TypeBindings {
   }
   bool isRaw() const { return _raw; }
 
- private:
-  friend class GenericRenderer;
   struct Binding {
     const a_type_parameter* variable = nullptr;
     const a_type_reference* value = nullptr;
     const TypeBindings* valueBindings = nullptr;
   };
+  // What variable stands for, or null when it is not bound.
   const Binding* find(const a_type_parameter* variable) const {
     for (const Binding& b : _bindings) {
       if (b.variable == variable) return &b;
     }
     return nullptr;
   }
+
+ private:
   std::vector<Binding> _bindings;
   bool _raw = false;
 };
