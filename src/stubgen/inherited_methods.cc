@@ -81,33 +81,47 @@ void InheritedMethods::collect(a_reference_type* type) {
 
   std::unordered_set<std::string> declared;
   forEachMethod(type, [&](a_method* m) { declared.insert(overrideKey(m, nullptr)); });
-  // What a class of the chain or a default method implements.
-  std::unordered_set<std::string> implemented;
+  std::unordered_map<std::string, std::size_t> found;  // key -> index in _methods
+  std::vector<a_reference_type*> declaring;
+  auto add = [&](const Supertype& s, a_method* m, const std::string& key) {
+    const auto known = found.find(key);
+    if (known == found.end()) {
+      found.emplace(key, _methods.size());
+      _methods.push_back(Inherited{m, s.bindings});
+      declaring.push_back(s.type);
+    } else if (isSubtypeOf(s.type, declaring[known->second], 0)) {
+      // The more specific declaration decides the result type.
+      _methods[known->second] = Inherited{m, s.bindings};
+      declaring[known->second] = s.type;
+    }
+  };
+  // In the superclass chain the nearest declaration decides: a concrete one
+  // implements, an abstract one (also one that declares abstract again what
+  // a class above implements) does not.
+  std::unordered_map<std::string, bool> inChain;  // key -> implemented
+  std::unordered_set<std::string> defaults;
   for (const Supertype& s : _supertypes) {
     if (s.type == type) continue;
     forEachMethod(s.type, [&](a_method* m) {
-      if (!isInstanceMethod(m) || (m->modifiers & MOD_ABSTRACT) != 0) return;
-      if (s.inChain || m->is_default) implemented.insert(overrideKey(m, s.bindings));
+      if (!isInstanceMethod(m)) return;
+      const std::string key = overrideKey(m, s.bindings);
+      const bool isAbstract = (m->modifiers & MOD_ABSTRACT) != 0 && !m->is_default;
+      if (!s.inChain) {
+        if (m->is_default) defaults.insert(key);
+        return;
+      }
+      if (inChain.emplace(key, !isAbstract).second && isAbstract && declared.count(key) == 0) add(s, m, key);
     });
   }
-  std::unordered_map<std::string, std::size_t> found;  // key -> index in _methods
-  std::vector<a_reference_type*> declaring;
+  // An interface's abstract method, unless the chain or a default method implements it.
   for (const Supertype& s : _supertypes) {
-    if (s.type == type) continue;
+    if (s.inChain) continue;
     forEachMethod(s.type, [&](a_method* m) {
       if (!isInstanceMethod(m) || (m->modifiers & MOD_ABSTRACT) == 0 || m->is_default) return;
       const std::string key = overrideKey(m, s.bindings);
-      if (declared.count(key) != 0 || implemented.count(key) != 0) return;
-      const auto known = found.find(key);
-      if (known == found.end()) {
-        found.emplace(key, _methods.size());
-        _methods.push_back(Inherited{m, s.bindings});
-        declaring.push_back(s.type);
-      } else if (isSubtypeOf(s.type, declaring[known->second], 0)) {
-        // The more specific declaration decides the result type.
-        _methods[known->second] = Inherited{m, s.bindings};
-        declaring[known->second] = s.type;
-      }
+      if (declared.count(key) != 0 || defaults.count(key) != 0) return;
+      if (const auto decided = inChain.find(key); decided != inChain.end() && decided->second) return;
+      add(s, m, key);
     });
   }
 }

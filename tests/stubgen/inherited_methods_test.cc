@@ -104,6 +104,8 @@ const InheritedCase kInheritedCases[] = {
      {"'String' get()"}},
     {"ObjectImplementsEquals", "public abstract class X implements java.util.Comparator<String> {}",
      {"int compare('String', 'String')"}},
+    {"DeclaredAbstractAgainBelowObject",
+     "abstract class B { public abstract int hashCode(); }\npublic abstract class X extends B {}", {"int hashCode()"}},
     {"RawSupertypeIsErased", "public abstract class X implements Comparable {}", {"int compareTo('Object')"}},
     {"ChainedBindings",
      "abstract class M<K, V> { abstract java.util.Map<K, V[]> table(K key); }\n"
