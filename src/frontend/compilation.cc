@@ -13,6 +13,7 @@
 #include "frontend/classpath/class_loader.h"
 #include "frontend/classpath/classpath.h"
 #include "frontend/sema/attributor.h"
+#include "frontend/sema/declared_generics.h"
 #include "frontend/sema/java_type.h"
 #include "frontend/sema/type_resolver.h"
 #include "frontend/sema/type_system.h"
@@ -143,6 +144,10 @@ bool Compilation::run() {
   _builder.setArraySuperclass(_analysis->resolver.findBinary("java/lang/Object"));
   if (_terminated) return false;
   attribute(*_analysis->attributor);
+  if (_terminated) return false;
+  // The generics as declared are for the producers; attribution has its own
+  // generic view, so they are entered once everything is resolved.
+  DeclaredGenerics(_builder, _bound, _analysis->resolver, _analysis->types).fillNew();
   return !_terminated;
 }
 

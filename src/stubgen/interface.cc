@@ -20,6 +20,8 @@ Interface::Interface() = default;
 
 Interface::~Interface() = default;
 
+RString Interface::className(a_reference_type* type) { return walk::declarationName(type); }
+
 RString Interface::GetIndentStr() { return stubIndent(indent_level); }
 
 RString Interface::_getInitialValue(const RString& typeName) { return testCase::_getInitialValue(typeName); }
@@ -36,10 +38,18 @@ void Interface::build_object_to_expose(a_reference_type* type, int level) {
   if (type == nullptr || type->kind != dk_interface) return;
   const a_class_reference* first = type->interfaces;
   if (first != nullptr && first->reference_type != nullptr && first->reference_type->kind == dk_interface) {
+    // The written list is the erased one with its type arguments.
+    const a_type_reference_list* written = type->written_interfaces;
     for (const a_class_reference* i = first; i != nullptr; i = i->next) {
+      const a_type_reference* ref = written != nullptr ? written->reference : nullptr;
+      if (written != nullptr) written = written->next;
       if (i != first) _extendsList += ", ";
       _extendsList += GetIndentStr();
-      _extendsList += walk::declarationName(i->reference_type);
+      if (ref != nullptr && ref->type != nullptr && ref->type->declaration == i->reference_type) {
+        _extendsList += _generic.typeName(ref);
+      } else {
+        _extendsList += className(i->reference_type);
+      }
     }
     _hasExtends = 1;
   }
@@ -89,6 +99,7 @@ void Interface::reference_type_parse(a_reference_type* type, void* context) {
   modifier_parse(type->modifiers, context, 1);
   _text += " interface ";
   _text += walk::declarationName(type);
+  _text += _generic.typeParameterList(type->type_parameters);
   _text += " ";
   if (_hasExtends) {
     _text += "extends ";
@@ -132,7 +143,7 @@ RString Interface::variable_parse(a_variable* variable) {
   if (variable == nullptr) return "";
   _text += stubIndent(indent_level + 1);
   modifier_parse(variable->modifiers, nullptr, 0);
-  const RString typeName = get_type_Name(variable->type);
+  const RString typeName = _generic.typeName(variable->type);
   if (typeName.get_length() > 0) {
     _text += typeName;
     _text += " ";
@@ -152,9 +163,14 @@ void Interface::method_parse(a_method* method, void* /*context*/) {
   _text += stubIndent(indent_level + 1);
   modifier_parse(method->modifiers, nullptr, 0);
   if (method->is_default) _text += "default ";
+  const RString typeParameters = _generic.typeParameterList(method->type_parameters);
+  if (typeParameters.get_length() > 0) {
+    _text += typeParameters;
+    _text += " ";
+  }
   RString resultName = "";
   if (method->result_type != nullptr) {
-    resultName = get_type_Name(method->result_type);
+    resultName = _generic.typeName(method->result_type);
     _text += resultName;
     _text += " ";
   }
@@ -165,16 +181,22 @@ void Interface::method_parse(a_method* method, void* /*context*/) {
     for (a_declaration* parameter = method->parameters->declarations; parameter != nullptr;
          parameter = parameter->next) {
       if (counter > 0) _text += ", ";
+      _varargsParameter = method->is_varargs && parameter->next == nullptr;
       parameter_parse(parameter, &counter);
+      _varargsParameter = false;
       ++counter;
     }
   }
   _text += ")";
   if (method->throws != nullptr) {
     _text += " throws ";
+    const a_type_reference_list* written = method->written_throws;
     for (const a_class_reference* t = method->throws; t != nullptr; t = t->next) {
+      const a_type_reference* ref = written != nullptr ? written->reference : nullptr;
+      if (written != nullptr) written = written->next;
       if (t != method->throws) _text += ", ";
-      _text += walk::declarationName(t->reference_type);
+      // A type variable is thrown as written; a class as the erased list names it.
+      _text += ref != nullptr && ref->type_variable != nullptr ? _generic.typeName(ref) : className(t->reference_type);
     }
   }
   if (!withBody) {
@@ -194,7 +216,7 @@ void Interface::parameter_parse(a_declaration* parameter, void* context) {
   if (parameter == nullptr || parameter->kind != dk_variable || parameter->is_error) return;
   auto* variable = static_cast<a_variable*>(parameter);
   modifier_parse(variable->modifiers, nullptr, 0);
-  _text += get_type_Name(variable->type);
+  _text += _varargsParameter ? _generic.varargsTypeName(variable->type) : _generic.typeName(variable->type);
   _text += " ";
   if (variable->name != nullptr && variable->name_length > 0) {
     _text += walk::declarationName(variable);

@@ -14,11 +14,15 @@
 #include "stubgen/text_pieces.h"
 #include "support/rstring.h"
 #include "walk/class_parse.h"
+#include "walk/generic_rendering.h"
 
 class Interface : public ClassParse {
  public:
   Interface();
   ~Interface() override;
+  // Its renderer refers to the interface itself.
+  Interface(const Interface&) = delete;
+  Interface& operator=(const Interface&) = delete;
 
   // Generates the text of an interface; nothing for other kinds.
   void generateInterface(a_reference_type* type);
@@ -33,6 +37,9 @@ class Interface : public ClassParse {
   // Appends the keywords of the set: the access ones only, or all but
   // abstract.
   void modifier_parse(unsigned short modifiers, void* context, int accessOnly);
+
+  // The name the interface's text writes for a class or interface it refers to.
+  RString className(a_reference_type* type);
 
   static RString _getInitialValue(const RString& typeName);
   static RString GetIndentStr();
@@ -58,6 +65,9 @@ class Interface : public ClassParse {
   std::vector<TextPieces> _nestedClasses;
   // The text before _text: it holds the nested texts, moved in.
   TextPieces _pieces;
+  // Generic types, every class named through className.
+  bool _varargsParameter = false;  // the parameter being written is a varargs one
+  walk::GenericRenderer _generic{[this](a_reference_type* type) { return className(type); }};
 };
 
 // Four blanks per level; nothing at level 0 or below.

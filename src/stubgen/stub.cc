@@ -129,7 +129,11 @@ void Stub::build_object_to_expose(a_reference_type* type, int level) {
         break;
     }
   });
+  // The stub is concrete: what the class leaves abstract gets a body too.
+  if (level == 0) _inherited.collect(type);
 }
+
+RString Stub::className(a_reference_type* type) { return walk::declarationName(type); }
 
 RString Stub::unitPackage(const a_reference_type* type) {
   const a_compilation_unit* unit = type == nullptr ? nullptr : type->compilation_unit;
@@ -194,15 +198,41 @@ void Stub::reference_type_parse(a_reference_type* type, void* context) {
   declaration_kind_parse(type->kind);
   _classSection += " ";
   _classSection += walk::declarationName(type);
+  _classSection += _generic.typeParameterList(type->type_parameters);
+  appendSupertypes(type, context);
+  _classSection += GetIndentStr();
+  addPackage(packageName);
 
+  for (TextPieces& nested : _nestedInterfaces) appendNested(std::move(nested));
+  for (TextPieces& nested : _nestedClasses) appendNested(std::move(nested));
+  _nestedInterfaces.clear();
+  _nestedClasses.clear();
+  for (int i = 0; i < _fields._count; ++i) variable_parse(_fields[i]);
+  for (int i = 0; i < _methods._count; ++i) method_parse(_methods[i], context);
+  for (const InheritedMethods::Inherited& inherited : _inherited.methods()) {
+    writeMethod(inherited.method, inherited.bindings);
+  }
+  _classSection += get_Interface_Body();
+  _classSection += "\n";
+  _classSection += GetIndentStr();
+  _classSection += "}\n\n";
+  appendOnDemandImports();
+}
+
+void Stub::appendSupertypes(a_reference_type* type, void* /*context*/) {
   // An enum's or record's implicit superclass cannot be written.
   const bool writtenSuperclass = type->form != tf_enum && type->form != tf_record;
   if (writtenSuperclass && type->superclass != nullptr && type->superclass->reference_type != nullptr) {
     a_reference_type* superclass = type->superclass->reference_type;
-    const RString superName = walk::declarationName(superclass);
+    const RString superName = className(superclass);
     _classSection += " extends ";
-    _classSection += superName;
-    _storePackageName(superclass);
+    const a_type_reference* written = type->written_superclass;
+    if (written != nullptr && written->type != nullptr && written->type->declaration == superclass) {
+      _classSection += _generic.typeName(written);
+    } else {
+      _classSection += superName;
+      _storePackageName(superclass);
+    }
     int ok = 0;
     const RString arguments = constructor_type_parse_version_longue(superclass, nullptr, ok, 0);
     if (ok != 0) {
@@ -214,9 +244,17 @@ void Stub::reference_type_parse(a_reference_type* type, void* context) {
   }
   if (type->interfaces != nullptr) {
     _classSection += " implements ";
+    // The written list is the erased one with its type arguments.
+    const a_type_reference_list* written = type->written_interfaces;
     for (const a_class_reference* i = type->interfaces; i != nullptr; i = i->next) {
-      _classSection += walk::declarationName(i->reference_type);
-      _storePackageName(i->reference_type);
+      const a_type_reference* ref = written != nullptr ? written->reference : nullptr;
+      if (written != nullptr) written = written->next;
+      if (ref != nullptr && ref->type != nullptr && ref->type->declaration == i->reference_type) {
+        _classSection += _generic.typeName(ref);
+      } else {
+        _classSection += className(i->reference_type);
+        _storePackageName(i->reference_type);
+      }
       _classSection += ", ";
     }
     _classSection += "InterStub ";
@@ -226,20 +264,6 @@ void Stub::reference_type_parse(a_reference_type* type, void* context) {
     _classSection += "InterStub";
     _classSection += "{\n";
   }
-  _classSection += GetIndentStr();
-  addPackage(packageName);
-
-  for (TextPieces& nested : _nestedInterfaces) appendNested(std::move(nested));
-  for (TextPieces& nested : _nestedClasses) appendNested(std::move(nested));
-  _nestedInterfaces.clear();
-  _nestedClasses.clear();
-  for (int i = 0; i < _fields._count; ++i) variable_parse(_fields[i]);
-  for (int i = 0; i < _methods._count; ++i) method_parse(_methods[i], context);
-  _classSection += get_Interface_Body();
-  _classSection += "\n";
-  _classSection += GetIndentStr();
-  _classSection += "}\n\n";
-  appendOnDemandImports();
 }
 
 void Stub::appendNested(TextPieces&& nested) {
@@ -265,17 +289,24 @@ void Stub::completeInterfaceOnlyFile() {
   _classDone = 1;
 }
 
-void Stub::method_parse(a_method* method, void* /*context*/) {
+void Stub::method_parse(a_method* method, void* /*context*/) { writeMethod(method, nullptr); }
+
+void Stub::writeMethod(a_method* method, const walk::TypeBindings* bindings) {
   if (method == nullptr || method->is_implicit) return;
   const int level = indent_level;
   const RString key = build_method_name(method);
   _classSection += "\n";
   _classSection += indentAt(level + 1);
   modifier_parse(method->modifiers, nullptr);
+  const RString typeParameters = _generic.typeParameterList(method->type_parameters, bindings);
+  if (typeParameters.get_length() > 0) {
+    _classSection += typeParameters;
+    _classSection += " ";
+  }
   RString resultName = "";
   bool returnsValue = false;
   if (method->result_type != nullptr) {
-    resultName = get_type_Name(method->result_type);
+    resultName = _generic.typeName(method->result_type, bindings);
     _classSection += resultName;
     _classSection += " ";
     returnsValue = resultName != "void";
@@ -289,19 +320,23 @@ void Stub::method_parse(a_method* method, void* /*context*/) {
          parameter = parameter->next) {
       if (!first) _classSection += ", ";
       first = false;
-      parameter_parse(parameter, &counter);
+      if (parameter->kind == dk_variable) {
+        auto* variable = static_cast<a_variable*>(parameter);
+        modifier_parse(variable->modifiers, nullptr);
+        _classSection += parameterTypeName(variable, method->is_varargs && parameter->next == nullptr, bindings);
+        _classSection += " ";
+        if (variable->name != nullptr && variable->name_length > 0) {
+          _classSection += walk::declarationName(variable);
+        } else {
+          _classSection += "p";
+          _classSection += counter;
+        }
+      }
       ++counter;
     }
   }
   _classSection += ")";
-  if (method->throws != nullptr) {
-    _classSection += " throws ";
-    for (const a_class_reference* t = method->throws; t != nullptr; t = t->next) {
-      if (t != method->throws) _classSection += ", ";
-      _classSection += walk::declarationName(t->reference_type);
-      _storePackageName(t->reference_type);
-    }
-  }
+  appendThrows(method, bindings);
   _classSection += " {\n";
   if (method->is_constructor) {
     _classSection += indentAt(level + 2);
@@ -339,12 +374,34 @@ void Stub::method_parse(a_method* method, void* /*context*/) {
   _classSection += "}\n";
 }
 
+RString Stub::parameterTypeName(const a_variable* parameter, bool varargs, const walk::TypeBindings* bindings) {
+  return varargs ? _generic.varargsTypeName(parameter->type, bindings) : _generic.typeName(parameter->type, bindings);
+}
+
+void Stub::appendThrows(const a_method* method, const walk::TypeBindings* bindings) {
+  if (method->throws == nullptr) return;
+  _classSection += " throws ";
+  const a_type_reference_list* written = method->written_throws;
+  for (const a_class_reference* t = method->throws; t != nullptr; t = t->next) {
+    if (t != method->throws) _classSection += ", ";
+    const a_type_reference* ref = written != nullptr ? written->reference : nullptr;
+    if (written != nullptr) written = written->next;
+    // A type variable is thrown as written; a class as the erased list names it.
+    if (ref != nullptr && ref->type_variable != nullptr) {
+      _classSection += _generic.typeName(ref, bindings);
+    } else {
+      _classSection += className(t->reference_type);
+      _storePackageName(t->reference_type);
+    }
+  }
+}
+
 RString Stub::variable_parse(a_variable* variable) {
   if (variable == nullptr) return "";
   ++indent_level;
   _classSection += GetIndentStr();
   modifier_parse(variable->modifiers, nullptr);
-  const RString typeName = get_type_Name(variable->type);
+  const RString typeName = _generic.typeName(variable->type);
   if (typeName.get_length() > 0) {
     _classSection += typeName;
     _classSection += " ";
@@ -361,7 +418,7 @@ void Stub::parameter_parse(a_declaration* parameter, void* context) {
   if (parameter == nullptr || parameter->kind != dk_variable) return;
   auto* variable = static_cast<a_variable*>(parameter);
   modifier_parse(variable->modifiers, nullptr);
-  _classSection += get_type_Name(variable->type);
+  _classSection += _generic.typeName(variable->type);
   _classSection += " ";
   if (variable->name != nullptr && variable->name_length > 0) {
     _classSection += walk::declarationName(variable);

@@ -16,9 +16,11 @@
 
 #include "frontend/model/model.h"
 #include "support/rlist.h"
+#include "stubgen/inherited_methods.h"
 #include "stubgen/text_pieces.h"
 #include "support/rstring.h"
 #include "testgen/code_gen.h"
+#include "walk/generic_rendering.h"
 
 // Depth of the superclass-argument proposal, separate from the test-case
 // generator's; a proposal deeper than 20 is empty.
@@ -34,6 +36,9 @@ class Stub : public codeGen {
   // text its owner takes: it has no result file and creates no directory.
   Stub();
   ~Stub() override;
+  // Its renderer refers to the stub itself.
+  Stub(const Stub&) = delete;
+  Stub& operator=(const Stub&) = delete;
 
   // Stubs one class or interface of the file, in declaration order.
   void generateClassStub(a_reference_type* type);
@@ -65,6 +70,9 @@ class Stub : public codeGen {
   void declaration_kind_parse(unsigned char kind) override;
   RString called_method_parse(a_declaration* declaration) override;
   RString get_type_Name(a_type_reference* reference) override;
+
+  // The name the stub writes for a class or interface it refers to.
+  RString className(a_reference_type* type);
 
   // The class text built by reference_type_parse.
   RString classSection() const { return _sectionPieces.joined(_classSection); }
@@ -110,8 +118,25 @@ class Stub : public codeGen {
   static RString indentAt(int level);
   // Writes a nested interface's or class's text, each on lines of its own.
   void appendNested(TextPieces&& nested);
+  // The superclass and interfaces of the class line, with their type arguments.
+  void appendSupertypes(a_reference_type* type, void* context);
+  // A method stub; bindings give the type variables of an inherited
+  // method's declaring type the class's type arguments (null for its own).
+  void writeMethod(a_method* method, const walk::TypeBindings* bindings);
+  // A parameter's type: generic, and for the last one of a varargs method T...
+  RString parameterTypeName(const a_variable* parameter, bool varargs, const walk::TypeBindings* bindings);
+  // The throws clause, with type variables.
+  void appendThrows(const a_method* method, const walk::TypeBindings* bindings);
 
   bool _nested = false;
+  // Generic types, every class named through className (and its package
+  // recorded for the imports).
+  walk::GenericRenderer _generic{[this](a_reference_type* type) {
+    _storePackageName(type);
+    return className(type);
+  }};
+  // The abstract methods the class inherits without an implementation.
+  InheritedMethods _inherited;
   a_reference_type* _firstInterface = nullptr;
   // Each proposal by type, depth and flag, computed once: it depends on
   // nothing else, and the search over every constructor would otherwise

@@ -152,6 +152,10 @@ const Fixture kFixtureList[] = {
     {"stubgen/super_null", "a superclass without a usable constructor: super(null)"},
     {"stubgen/typical", "typical mode: hierarchy, filtered JDK classes, a class from a library jar, repeated uses"},
     {"stubgen/same_names_typical", "typical mode stubs the used class, not another class of its simple name"},
+    {"stubgen/generics", "type parameters with bounds, parameterized supertypes, wildcards, arrays, varargs, "
+                         "generic methods, type variables thrown, an F-bounded Comparable"},
+    {"stubgen/inherited_abstract", "abstract methods inherited from AbstractList<String>, AbstractSet<E> and an own "
+                                   "generic abstract class get bodies with the type arguments substituted"},
 };
 
 class GoldenTestGeneration : public TestGeneration, public testing::WithParamInterface<Fixture> {

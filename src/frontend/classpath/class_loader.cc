@@ -39,7 +39,10 @@ a_type_form formOf(std::uint16_t flags, bool isRecord) {
 }  // namespace
 
 ClassLoader::ClassLoader(ModelBuilder& builder, ClassPath& classPath, Hooks hooks)
-    : _builder(builder), _classPath(classPath), _hooks(std::move(hooks)) {}
+    : _builder(builder),
+      _classPath(classPath),
+      _hooks(std::move(hooks)),
+      _generics(builder, [this](std::u16string_view name) { return loadOrPlaceholder(name); }) {}
 
 ClassLoader::~ClassLoader() = default;
 
@@ -145,8 +148,54 @@ a_reference_type* ClassLoader::define(std::string_view binaryName, const ClassLo
     (last == nullptr ? t->interfaces : last->next) = ref;
     last = ref;
   }
+  addTypeGenerics(t, info);
   _pending.emplace(t, std::move(loaded));
   return t;
+}
+
+void ClassLoader::addTypeGenerics(a_reference_type* type, const ClassFileInfo& info) {
+  // An interface's superclass and java.lang.Object are not written.
+  const bool writesSuperclass = type->kind == dk_class && type->superclass != nullptr &&
+                                info.superClass != u"java/lang/Object";
+  ClassSignature signature;
+  if (info.signature.has_value() && parseClassSignature(*info.signature, signature)) {
+    const SignatureModel::Variables around{nullptr, type};
+    _generics.parameters(signature.typeParameters, type, around);
+    if (writesSuperclass) type->written_superclass = _generics.reference(signature.superclass, around);
+    type->written_interfaces = _generics.references(signature.superinterfaces, around);
+    return;
+  }
+  if (writesSuperclass) type->written_superclass = _builder.reference(_builder.typeOf(type->superclass->reference_type));
+  std::vector<a_reference_type*> interfaces;
+  for (const a_class_reference* i = type->interfaces; i != nullptr; i = i->next) interfaces.push_back(i->reference_type);
+  type->written_interfaces = _generics.erasedReferences(interfaces);
+}
+
+void ClassLoader::addMethodGenerics(a_method* method, const a_reference_type* type,
+                                    const MethodSignature* signature) {
+  if (signature == nullptr) {
+    std::vector<a_reference_type*> thrown;
+    for (const a_class_reference* t = method->throws; t != nullptr; t = t->next) thrown.push_back(t->reference_type);
+    method->written_throws = _generics.erasedReferences(thrown);
+    return;
+  }
+  _generics.parameters(signature->typeParameters, method, SignatureModel::Variables{nullptr, type});
+  const SignatureModel::Variables around{method->type_parameters, type};
+  // The model's parameters are the signature's: those the compiler added
+  // in front of the descriptor's were left out.
+  std::size_t index = 0;
+  for (a_declaration* d = method->parameters->declarations; d != nullptr && index < signature->parameters.size();
+       d = d->next, ++index) {
+    _generics.fill(static_cast<a_variable*>(d)->type, signature->parameters[index], around);
+  }
+  if (method->result_type != nullptr) _generics.fill(method->result_type, signature->result, around);
+  if (!signature->throws.empty()) {
+    method->written_throws = _generics.references(signature->throws, around);
+  } else {
+    std::vector<a_reference_type*> thrown;
+    for (const a_class_reference* t = method->throws; t != nullptr; t = t->next) thrown.push_back(t->reference_type);
+    method->written_throws = _generics.erasedReferences(thrown);
+  }
 }
 
 // A class file made by a link step (the JDK's "Holder" classes) may lack the
@@ -244,7 +293,14 @@ void ClassLoader::addFields(a_scope* members, const ClassFileInfo& info) {
     v->is_field = true;
     v->is_enum_constant = (field.accessFlags & acc::kEnum) != 0;
     ModelBuilder::addDeclaration(members, v);
-    if (field.signature.has_value()) setSignature(v, *field.signature);
+    if (field.signature.has_value()) {
+      setSignature(v, *field.signature);
+      TypeSignature signature;
+      if (parseFieldSignature(*field.signature, signature)) {
+        const a_declaration* owner = members->declaration;
+        _generics.fill(v->type, signature, SignatureModel::Variables{nullptr, owner});
+      }
+    }
   }
 }
 
@@ -274,12 +330,11 @@ void ClassLoader::addMethods(a_reference_type* type, a_scope* members, const Cla
     // added (the outer instance, an enum's name and ordinal); the generic
     // signature leaves them out, so it tells how many are the source's.
     std::size_t skip = 0;
+    MethodSignature signature;
+    const bool parsed = method.signature.has_value() && parseMethodSignature(*method.signature, signature);
+    const bool generic = parsed && signature.parameters.size() <= descriptor.parameters.size();
     if (method.signature.has_value()) {
-      MethodSignature signature;
-      if (parseMethodSignature(*method.signature, signature) &&
-          signature.parameters.size() < descriptor.parameters.size()) {
-        skip = descriptor.parameters.size() - signature.parameters.size();
-      }
+      if (generic) skip = descriptor.parameters.size() - signature.parameters.size();
     } else if (m->is_constructor && !type->is_top_level && !descriptor.parameters.empty()) {
       skip = 1;  // an inner class's constructor takes its outer instance first
     }
@@ -305,6 +360,7 @@ void ClassLoader::addMethods(a_reference_type* type, a_scope* members, const Cla
       (last == nullptr ? m->throws : last->next) = ref;
       last = ref;
     }
+    addMethodGenerics(m, type, generic ? &signature : nullptr);
   }
 }
 

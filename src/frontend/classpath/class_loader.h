@@ -27,6 +27,7 @@
 #include "frontend/classpath/classfile.h"
 #include "frontend/classpath/classpath.h"
 #include "frontend/classpath/descriptor.h"
+#include "frontend/classpath/signature_model.h"
 #include "frontend/model/model_builder.h"
 
 namespace frontend {
@@ -95,6 +96,10 @@ class ClassLoader {
   void addFields(a_scope* members, const ClassFileInfo& info);
   void addMethods(a_reference_type* type, a_scope* members, const ClassFileInfo& info);
   void addMemberTypes(const ClassFileInfo& info);
+  // The generics as declared: from the Signature attributes, else the
+  // erased supertypes and throws.
+  void addTypeGenerics(a_reference_type* type, const ClassFileInfo& info);
+  void addMethodGenerics(a_method* method, const a_reference_type* type, const MethodSignature* signature);
   // The InnerClasses entry the outer class gives a class file that has none
   // for itself, if any.
   std::optional<InnerClassInfo> entryInOuter(std::string_view binaryName);
@@ -119,6 +124,7 @@ class ClassLoader {
   NameMap<a_reference_type*> _defining;
   std::unordered_map<const a_reference_type*, a_scope*> _filling;  // member scopes gathered
   int _depth = 0;  // nesting of the calls in progress
+  SignatureModel _generics;
 };
 
 }  // namespace frontend

@@ -121,13 +121,13 @@ public class Calc extends Base implements Job, InterStub {
         exitmethod("schedule(String)");
     }
 
-    public static Calc create(List names, Map counts) {
+    public static Calc create(List<String> names, Map<String, Integer> counts) {
         Calc ret = null;
 
         return ret;
     }
 
-    public boolean known(Entry entry) {
+    public boolean known(Entry<String, Integer> entry) {
         boolean ret = false;
         entermethod("known(Entry)");
         //Please type your code hereafter

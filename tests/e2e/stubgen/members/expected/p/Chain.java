@@ -36,7 +36,7 @@ public class Chain extends Object implements InterStub{
 
 
 
-    protected Chain(Chain next, Class kind) {
+    protected Chain(Chain next, Class<?> kind) {
         super();
         entermethod("Chain(Chain,Class)");
         //Please type your code hereafter

@@ -18,7 +18,7 @@ import q.*;
 public  interface Api {
 
 
-    public List names();
+    public List<String> names();
 
     public static Api empty() { return null; }
 

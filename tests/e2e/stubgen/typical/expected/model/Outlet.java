@@ -13,10 +13,10 @@ package model;
 
 import junit.framework.*;
 import java.util.*;
-import model.*;
 import java.lang.*;
+import model.*;
 
-public class Outlet extends Vector implements InterStub{
+public class Outlet extends Vector<String> implements InterStub{
     protected final String kind = null;
 
     public Outlet(String kind) {

@@ -1,0 +1,274 @@
+// The generics of source declarations as written.
+#include "frontend/sema/declared_generics.h"
+
+#include "frontend/base/binary_name.h"
+#include "frontend/sema/java_type.h"
+#include "frontend/sema/type_resolver.h"
+#include "frontend/sema/type_system.h"
+
+namespace frontend {
+
+namespace {
+
+bool isClassOrInterface(const a_declaration* d) {
+  return d != nullptr && (d->kind == dk_class || d->kind == dk_interface);
+}
+
+// The class or interface a member type is declared in, or null.
+a_reference_type* enclosingType(const a_reference_type* type) {
+  a_declaration* owner = type != nullptr && type->scope != nullptr ? type->scope->declaration : nullptr;
+  return isClassOrInterface(owner) ? static_cast<a_reference_type*>(owner) : nullptr;
+}
+
+a_type_parameter* const* parametersOf(a_declaration* owner) {
+  if (owner == nullptr) return nullptr;
+  if (owner->kind == dk_method) return &static_cast<a_method*>(owner)->type_parameters;
+  if (isClassOrInterface(owner)) return &static_cast<a_reference_type*>(owner)->type_parameters;
+  return nullptr;
+}
+
+}  // namespace
+
+DeclaredGenerics::DeclaredGenerics(ModelBuilder& builder, BindingResults& results, TypeResolver& resolver,
+                                   TypeSystem& types)
+    : _builder(builder), _results(results), _resolver(resolver), _types(types) {}
+
+a_reference_type* DeclaredGenerics::objectClass() {
+  if (_object == nullptr) _object = _resolver.findBinary("java/lang/Object");
+  return _object;
+}
+
+void DeclaredGenerics::fillNew() {
+  // Resolving a written name may read a source on demand, which binds more
+  // declarations: they are filled in turn, until none is left.
+  while (_typesDone < _results.types.size() || _methodsDone < _results.methods.size() ||
+         _pendingDone < _results.pendingTypes.size()) {
+    const std::size_t types = _results.types.size();
+    const std::size_t methods = _results.methods.size();
+    const std::size_t pending = _results.pendingTypes.size();
+    // Every type variable a reference may name is declared before any
+    // reference is filled.
+    declareParameters(types, methods);
+    for (std::size_t i = _typesDone; i < types; ++i) fillType(_results.types[i]);
+    for (std::size_t i = _methodsDone; i < methods; ++i) fillMethod(_results.methods[i]);
+    for (std::size_t i = _pendingDone; i < pending; ++i) fillPending(_results.pendingTypes[i]);
+    _typesDone = types;
+    _methodsDone = methods;
+    _pendingDone = pending;
+  }
+}
+
+void DeclaredGenerics::declareParameters(std::size_t types, std::size_t methods) {
+  for (std::size_t i = _typesDone; i < types; ++i) {
+    const BoundType& b = _results.types[i];
+    if (b.syntax != nullptr) b.type->type_parameters = parameterList(b.syntax->typeParameters, b.type, *b.file);
+  }
+  for (std::size_t i = _methodsDone; i < methods; ++i) {
+    const BoundMethod& b = _results.methods[i];
+    if (b.syntax != nullptr) b.method->type_parameters = parameterList(b.syntax->typeParameters, b.method, *b.file);
+  }
+}
+
+a_type_parameter* DeclaredGenerics::parameterList(std::span<ast::TypeParameter* const> syntax, a_declaration* owner,
+                                                  const SourceFile& file) {
+  a_type_parameter* first = nullptr;
+  a_type_parameter* last = nullptr;
+  for (const ast::TypeParameter* p : syntax) {
+    auto* parameter = _builder.arena().make<a_type_parameter>();
+    // Names point into the file's text, which lives as long as the model.
+    parameter->name = file.text().data() + p->name.offset;
+    parameter->name_length = p->name.length;
+    parameter->owner = owner;
+    (last == nullptr ? first : last->next) = parameter;
+    last = parameter;
+  }
+  return first;
+}
+
+void DeclaredGenerics::fillBounds(a_type_parameter* first, std::span<ast::TypeParameter* const> syntax,
+                                  const Place& place) {
+  a_type_parameter* parameter = first;
+  for (const ast::TypeParameter* p : syntax) {
+    if (parameter == nullptr) return;
+    parameter->bounds = referenceList(p->bounds, place);
+    parameter = parameter->next;
+  }
+}
+
+void DeclaredGenerics::fillType(const BoundType& bound) {
+  if (bound.syntax == nullptr || bound.file == nullptr) return;
+  a_reference_type* type = bound.type;
+  const ast::TypeDecl& decl = *bound.syntax;
+  const Place place{type->members, bound.file};
+  // The header sees the type parameters, not the member types of the class.
+  const a_declaration* previous = _resolver.setHeaderOwner(type);
+  fillBounds(type->type_parameters, decl.typeParameters, place);
+  if (!decl.isAnonymous) {
+    if (decl.superclass != nullptr && type->kind == dk_class) {
+      type->written_superclass = newReference(decl.superclass, place);
+    }
+    type->written_interfaces = referenceList(decl.interfaces, place);
+  }
+  _resolver.setHeaderOwner(previous);
+}
+
+void DeclaredGenerics::fillMethod(const BoundMethod& bound) {
+  if (bound.syntax == nullptr || bound.file == nullptr) return;
+  a_method* method = bound.method;
+  const Place place{method->parameters, bound.file};
+  fillBounds(method->type_parameters, bound.syntax->typeParameters, place);
+  method->written_throws = referenceList(bound.syntax->throws, place);
+}
+
+// The reference a declaration holds: its leaf, below the array dimensions,
+// is the class type written.
+void DeclaredGenerics::fillPending(const PendingTypeReference& pending) {
+  if (pending.reference == nullptr || pending.syntax == nullptr || pending.file == nullptr) return;
+  const auto* classType = pending.syntax->as<ast::ClassType>();
+  if (classType == nullptr) return;
+  a_type_reference* leaf = pending.reference;
+  for (std::uint32_t i = 0; i < pending.extraDimensions && leaf != nullptr; ++i) leaf = leaf->element;
+  if (leaf == nullptr) return;
+  fillClassType(leaf, *classType, Place{pending.context, pending.file}, false);
+}
+
+a_type_reference_list* DeclaredGenerics::referenceList(std::span<ast::TypeNode* const> types, const Place& place) {
+  a_type_reference_list* first = nullptr;
+  a_type_reference_list* last = nullptr;
+  for (const ast::TypeNode* type : types) {
+    auto* entry = _builder.arena().make<a_type_reference_list>();
+    entry->reference = newReference(type, place);
+    (last == nullptr ? first : last->next) = entry;
+    last = entry;
+  }
+  return first;
+}
+
+a_type_reference* DeclaredGenerics::newReference(const ast::TypeNode* type, const Place& place) {
+  if (type == nullptr) return _builder.reference(_builder.basicType(tk_error));
+  if (const auto* primitive = type->as<ast::PrimitiveType>()) {
+    return _builder.reference(_builder.basicType(primitiveKind(primitive->primitive)));
+  }
+  if (const auto* array = type->as<ast::ArrayType>()) {
+    a_type_reference* element = newReference(array->element, place);
+    a_type_reference* ref = _builder.reference(
+        element->type != nullptr ? _builder.arrayOf(element->type, objectClass()) : _builder.basicType(tk_error));
+    ref->element = element;
+    return ref;
+  }
+  if (const auto* classType = type->as<ast::ClassType>()) {
+    a_type_reference* ref = _builder.reference(nullptr);
+    fillClassType(ref, *classType, place, true);
+    return ref;
+  }
+  return _builder.reference(_builder.basicType(tk_error));
+}
+
+// For a new reference the erased type is set too: the class, or for a type
+// variable the erasure of its bound; a placeholder for a name found nowhere.
+void DeclaredGenerics::fillClassType(a_type_reference* ref, const ast::ClassType& type, const Place& place,
+                                     bool newRef) {
+  if (type.segments.empty()) {
+    if (newRef) ref->type = _builder.basicType(tk_error);
+    return;
+  }
+  const std::u16string_view text = place.file->text();
+  const ast::TypeSegment& last = type.segments.back();
+  if (newRef) {
+    ref->written_name = text.data() + last.name.offset;
+    ref->written_name_length = last.name.length;
+  }
+  if (type.segments.size() == 1) {
+    const TypeNameLookup found = _resolver.lookupSimple(last.name.in(text), place.scope);
+    if (found.variable != nullptr) {
+      ref->type_variable = parameterOf(found.variable);
+      if (newRef) ref->type = _types.erasure(_types.factory().variable(found.variable));
+      return;
+    }
+  }
+  const std::vector<a_reference_type*> classes = segmentTypes(type, place);
+  a_reference_type* declaration = classes.back();
+  if (newRef) {
+    if (declaration == nullptr) {
+      std::string written;
+      for (const ast::TypeSegment& segment : type.segments) {
+        if (!written.empty()) written += '/';
+        written += toUtf8(segment.name.in(text));
+      }
+      declaration = _builder.placeholder(written);
+    }
+    ref->type = _builder.typeOf(declaration);
+  }
+  ref->type_arguments = arguments(last.typeArguments, place);
+  // Outer<A>.Inner<B>: the enclosing reference keeps Outer's arguments.
+  ref->enclosing = enclosingReference(type, classes, type.segments.size() - 1, place);
+}
+
+// The reference of the nearest segment before `before` written with type
+// arguments (the segments between have none), with its own enclosing one.
+a_type_reference* DeclaredGenerics::enclosingReference(const ast::ClassType& type,
+                                                       const std::vector<a_reference_type*>& classes,
+                                                       std::size_t before, const Place& place) {
+  const std::u16string_view text = place.file->text();
+  for (std::size_t i = before; i-- > 0;) {
+    if (type.segments[i].typeArguments.empty() || classes[i] == nullptr) continue;
+    a_type_reference* outer = _builder.reference(_builder.typeOf(classes[i]));
+    outer->written_name = text.data() + type.segments[i].name.offset;
+    outer->written_name_length = type.segments[i].name.length;
+    outer->type_arguments = arguments(type.segments[i].typeArguments, place);
+    outer->enclosing = enclosingReference(type, classes, i, place);
+    return outer;
+  }
+  return nullptr;
+}
+
+a_type_argument* DeclaredGenerics::arguments(std::span<ast::TypeNode* const> types, const Place& place) {
+  a_type_argument* first = nullptr;
+  a_type_argument* last = nullptr;
+  for (const ast::TypeNode* type : types) {
+    auto* argument = _builder.arena().make<a_type_argument>();
+    if (const auto* wildcard = type->as<ast::WildcardType>()) {
+      argument->kind = wildcard->boundKind == ast::WildcardBound::Extends ? tak_extends
+                       : wildcard->boundKind == ast::WildcardBound::Super ? tak_super
+                                                                         : tak_any;
+      if (argument->kind != tak_any) argument->type = newReference(wildcard->bound, place);
+    } else {
+      argument->kind = tak_type;
+      argument->type = newReference(type, place);
+    }
+    (last == nullptr ? first : last->next) = argument;
+    last = argument;
+  }
+  return first;
+}
+
+std::vector<a_reference_type*> DeclaredGenerics::segmentTypes(const ast::ClassType& type, const Place& place) {
+  const std::u16string_view text = place.file->text();
+  std::vector<a_reference_type*> classes(type.segments.size(), nullptr);
+  const TypeNameLookup first = _resolver.lookupSimple(type.segments.front().name.in(text), place.scope);
+  if (first.type != nullptr) {
+    classes[0] = first.type;
+    for (std::size_t i = 1; i < classes.size() && classes[i - 1] != nullptr; ++i) {
+      classes[i] = _resolver.memberType(classes[i - 1], type.segments[i].name.in(text));
+    }
+    return classes;
+  }
+  // A qualified name: a package, then a type and the member types inside it.
+  std::vector<std::u16string_view> parts;
+  for (const ast::TypeSegment& segment : type.segments) parts.push_back(segment.name.in(text));
+  classes.back() = _resolver.findQualified(parts);
+  for (std::size_t i = classes.size() - 1; i > 0 && classes[i] != nullptr; --i) {
+    classes[i - 1] = enclosingType(classes[i]);
+  }
+  return classes;
+}
+
+a_type_parameter* DeclaredGenerics::parameterOf(const TypeVariable* variable) const {
+  a_type_parameter* const* list = variable != nullptr ? parametersOf(variable->owner) : nullptr;
+  for (a_type_parameter* p = list != nullptr ? *list : nullptr; p != nullptr; p = p->next) {
+    if (std::u16string_view(p->name, p->name_length) == variable->name) return p;
+  }
+  return nullptr;
+}
+
+}  // namespace frontend

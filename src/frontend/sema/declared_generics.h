@@ -1,0 +1,72 @@
+// The generics of source declarations as written, entered into the model's
+// extension fields once the declarations are resolved: the type parameters
+// of classes, interfaces, records, methods and constructors with their
+// bounds; the type arguments (wildcards and nested arguments included), the
+// type variable and the enclosing parameterized type of every type
+// reference a declaration holds (fields, parameters, results, record
+// components); the superclass, interfaces and throws clause as written.
+// Type references inside bodies are left as they are: only declarations
+// need the generic form, and the model stays small.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "frontend/model/model_builder.h"
+#include "frontend/sema/declaration_binder.h"
+#include "frontend/syntax/ast.h"
+#include "frontend/syntax/source.h"
+
+namespace frontend {
+
+class TypeResolver;
+class TypeSystem;
+struct TypeVariable;
+
+class DeclaredGenerics {
+ public:
+  DeclaredGenerics(ModelBuilder& builder, BindingResults& results, TypeResolver& resolver, TypeSystem& types);
+
+  // Fills the generic fields of the declarations bound since the last call,
+  // also of those that sources read on demand meanwhile add.
+  void fillNew();
+
+ private:
+  // Where a written type is resolved.
+  struct Place {
+    a_scope* scope = nullptr;
+    const SourceFile* file = nullptr;
+  };
+
+  void declareParameters(std::size_t types, std::size_t methods);
+  void fillType(const BoundType& bound);
+  void fillMethod(const BoundMethod& bound);
+  void fillPending(const PendingTypeReference& pending);
+
+  a_type_parameter* parameterList(std::span<ast::TypeParameter* const> syntax, a_declaration* owner,
+                                  const SourceFile& file);
+  void fillBounds(a_type_parameter* first, std::span<ast::TypeParameter* const> syntax, const Place& place);
+  a_type_reference_list* referenceList(std::span<ast::TypeNode* const> types, const Place& place);
+  // A new reference for a written type (not a wildcard).
+  a_type_reference* newReference(const ast::TypeNode* type, const Place& place);
+  // Fills the generic fields of ref, whose type is the class type written.
+  void fillClassType(a_type_reference* ref, const ast::ClassType& type, const Place& place, bool newRef);
+  a_type_reference* enclosingReference(const ast::ClassType& type, const std::vector<a_reference_type*>& classes,
+                                       std::size_t before, const Place& place);
+  a_type_argument* arguments(std::span<ast::TypeNode* const> types, const Place& place);
+  // The classes the segments of a class type name (null for package names).
+  std::vector<a_reference_type*> segmentTypes(const ast::ClassType& type, const Place& place);
+  a_type_parameter* parameterOf(const TypeVariable* variable) const;
+  a_reference_type* objectClass();
+
+  ModelBuilder& _builder;
+  BindingResults& _results;
+  TypeResolver& _resolver;
+  TypeSystem& _types;
+  a_reference_type* _object = nullptr;
+  std::size_t _typesDone = 0;
+  std::size_t _methodsDone = 0;
+  std::size_t _pendingDone = 0;
+};
+
+}  // namespace frontend

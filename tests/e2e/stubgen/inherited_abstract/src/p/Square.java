@@ -1,0 +1,6 @@
+package p;
+
+public abstract class Square extends Shape<Integer> {
+    public Square() {
+    }
+}
