@@ -6,6 +6,7 @@
 
 #include "stubgen/stub.h"
 #include "testgen/test_case.h"
+#include "walk/output_location.h"
 #include "walk/rendering.h"
 
 int Interface::indent_level = -1;
@@ -16,7 +17,12 @@ RString stubIndent(int level) {
   return text;
 }
 
-Interface::Interface() = default;
+Interface::Interface() : _names(CurrentStubNames::get()) {
+  if (_names == nullptr) {
+    _ownNames = std::make_unique<StubNames>();
+    _names = _ownNames.get();
+  }
+}
 
 Interface::~Interface() = default;
 
@@ -24,8 +30,40 @@ RString Interface::GetIndentStr() { return stubIndent(indent_level); }
 
 RString Interface::_getInitialValue(const RString& typeName) { return testCase::_getInitialValue(typeName); }
 
+RString Interface::className(const a_reference_type* type) {
+  if (type == nullptr || type->name == nullptr || type->name_length == 0) return "";
+  return names().reference(type, _namePlace);
+}
+
+RString Interface::typeText(a_type_reference* reference) {
+  if (reference == nullptr || reference->type == nullptr) return "";
+  const a_type& type = *reference->type;
+  if (type.kind == tk_class || type.kind == tk_interface) return className(type.declaration);
+  if (type.kind != tk_array) return get_type_Name(reference);
+  RString text;
+  if (reference->element != nullptr) {
+    text = typeText(reference->element);
+  } else if (type.declaration != nullptr && type.declaration->element_type != nullptr) {
+    a_type_reference element;
+    element.type = type.declaration->element_type;
+    text = typeText(&element);
+  } else {
+    return get_type_Name(reference);
+  }
+  text += "[]";
+  return text;
+}
+
+RString Interface::text() {
+  RString joined = _pieces.joined(_text);
+  if (_ownNames == nullptr) return joined;
+  return _ownNames->complete(walk::textOf(joined)).c_str();
+}
+
 void Interface::generateInterface(a_reference_type* type) {
   if (type == nullptr || type->kind != dk_interface) return;
+  const CurrentStubNames current(_names);
+  _type = type;
   ++indent_level;
   build_object_to_expose(type, 0);
   reference_type_parse(type, nullptr);
@@ -35,14 +73,22 @@ void Interface::generateInterface(a_reference_type* type) {
 void Interface::build_object_to_expose(a_reference_type* type, int level) {
   if (type == nullptr || type->kind != dk_interface) return;
   const a_class_reference* first = type->interfaces;
+  // The extended interfaces stand outside the interface's body.
+  const a_reference_type* outer = nullptr;
+  if (type->scope != nullptr && type->scope->kind == sk_reference_type && type->scope->declaration != nullptr &&
+      (type->scope->declaration->kind == dk_class || type->scope->declaration->kind == dk_interface)) {
+    outer = static_cast<const a_reference_type*>(type->scope->declaration);
+  }
+  _namePlace = NamePlace{outer, type};
   if (first != nullptr && first->reference_type != nullptr && first->reference_type->kind == dk_interface) {
     for (const a_class_reference* i = first; i != nullptr; i = i->next) {
       if (i != first) _extendsList += ", ";
       _extendsList += GetIndentStr();
-      _extendsList += walk::declarationName(i->reference_type);
+      _extendsList += className(i->reference_type);
     }
     _hasExtends = 1;
   }
+  _namePlace = NamePlace{type, nullptr};
   forEachMember(type, [&](a_declaration* member) {
     if (member->is_error) return;
     switch (member->kind) {
@@ -132,7 +178,7 @@ RString Interface::variable_parse(a_variable* variable) {
   if (variable == nullptr) return "";
   _text += stubIndent(indent_level + 1);
   modifier_parse(variable->modifiers, nullptr, 0);
-  const RString typeName = get_type_Name(variable->type);
+  const RString typeName = typeText(variable->type);
   if (typeName.get_length() > 0) {
     _text += typeName;
     _text += " ";
@@ -148,13 +194,14 @@ void Interface::method_parse(a_method* method, void* /*context*/) {
   if (method == nullptr || method->is_implicit) return;
   // Static and default methods of an interface must have a body.
   const bool withBody = (method->modifiers & MOD_STATIC) != 0 || method->is_default;
+  _namePlace = NamePlace{_type, method};
   _text += "\n";
   _text += stubIndent(indent_level + 1);
   modifier_parse(method->modifiers, nullptr, 0);
   if (method->is_default) _text += "default ";
   RString resultName = "";
   if (method->result_type != nullptr) {
-    resultName = get_type_Name(method->result_type);
+    resultName = typeText(method->result_type);
     _text += resultName;
     _text += " ";
   }
@@ -174,9 +221,10 @@ void Interface::method_parse(a_method* method, void* /*context*/) {
     _text += " throws ";
     for (const a_class_reference* t = method->throws; t != nullptr; t = t->next) {
       if (t != method->throws) _text += ", ";
-      _text += walk::declarationName(t->reference_type);
+      _text += className(t->reference_type);
     }
   }
+  _namePlace = NamePlace{_type, nullptr};
   if (!withBody) {
     _text += ";\n";
     return;
@@ -194,7 +242,7 @@ void Interface::parameter_parse(a_declaration* parameter, void* context) {
   if (parameter == nullptr || parameter->kind != dk_variable || parameter->is_error) return;
   auto* variable = static_cast<a_variable*>(parameter);
   modifier_parse(variable->modifiers, nullptr, 0);
-  _text += get_type_Name(variable->type);
+  _text += typeText(variable->type);
   _text += " ";
   if (variable->name != nullptr && variable->name_length > 0) {
     _text += walk::declarationName(variable);
