@@ -152,6 +152,10 @@ const Fixture kFixtureList[] = {
     {"stubgen/super_null", "a superclass without a usable constructor: super(null)"},
     {"stubgen/typical", "typical mode: hierarchy, filtered JDK classes, a class from a library jar, repeated uses"},
     {"stubgen/same_names_typical", "typical mode stubs the used class, not another class of its simple name"},
+    {"stubgen/member_named_like_supertype", "a member class and a top-level class named like the interface they "
+                                            "implement: the interface's name is qualified"},
+    {"stubgen/outer_qualified", "member types of other classes, two of one simple name: named through their outer "
+                                "classes"},
 };
 
 class GoldenTestGeneration : public TestGeneration, public testing::WithParamInterface<Fixture> {
