@@ -154,6 +154,9 @@ const Fixture kFixtureList[] = {
     {"stubgen/same_names_typical", "typical mode stubs the used class, not another class of its simple name"},
     {"stubgen/member_named_like_supertype", "a member class and a top-level class named like the interface they "
                                             "implement: the interface's name is qualified"},
+    {"stubgen/typical_closure", "typical mode stubs what the class under test uses in a field initializer and a "
+                                "throws clause, and what the stubs name: an interface, a member class through its "
+                                "outer class; an import of a class the stub does not name is dropped"},
     {"stubgen/outer_qualified", "member types of other classes, two of one simple name: named through their outer "
                                 "classes"},
 };
