@@ -18,6 +18,19 @@ std::vector<a_reference_type*> ReferencedTypes::of(a_reference_type* type) {
   _walked.insert(type);
   _seen.insert(type);
   addSupertypes(type);
+  // Every import must resolve where the class is compiled, also one of a
+  // type used only in annotations, which the model does not hold.
+  const a_compilation_unit* unit = type->compilation_unit;
+  if (unit != nullptr && unit->kind == cuk_java_source) {
+    for (const an_import_declaration* i = unit->imports; i != nullptr; i = i->next) {
+      if (i->is_module || i->imported == nullptr) continue;
+      if (isClassOrInterface(i->imported)) {
+        add(static_cast<a_reference_type*>(i->imported));
+      } else if (i->imported->kind == dk_method || i->imported->kind == dk_variable) {
+        addOwner(i->imported);
+      }
+    }
+  }
   reference_type_parse(type, nullptr);
   std::vector<a_reference_type*> found;
   for (a_reference_type* t : _found) {

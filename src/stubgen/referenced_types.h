@@ -1,5 +1,5 @@
 // ReferencedTypes: every class and interface that the source of a class
-// refers to, anywhere: its supertypes, signatures and throws clauses, field
+// refers to, anywhere: its imports, its supertypes, signatures and throws clauses, field
 // initializers, initialization blocks, method bodies, the types of the
 // values its expressions compute, the classes of the members it uses, and
 // the same for its member and anonymous classes. A class compiled against
