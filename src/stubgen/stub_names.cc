@@ -243,9 +243,17 @@ StubNames::Meaning StubNames::meaningInFile(const std::string& name) {
     const std::string binary = p + "/" + name;
     if (typeExists(binary)) found.insert(binary);
   }
+  // An on-demand import of a type's members imports the member types it
+  // declares, not those it inherits.
   for (const a_reference_type* container : _onDemandTypes) {
-    const std::set<std::string>& members = memberTypesNamed(container, name, false);
-    found.insert(members.begin(), members.end());
+    fe_ensure_members(const_cast<a_reference_type*>(container));
+    if (container->members == nullptr) continue;
+    for (const a_declaration* d = container->members->declarations; d != nullptr; d = d->next) {
+      if (isType(d) && !d->is_error && nameText(d) == name) {
+        found.insert(binaryKey(static_cast<const a_reference_type*>(d)));
+        break;
+      }
+    }
   }
   if (found.size() == 1) return typeMeaning(*found.begin());
   return found.empty() ? Meaning{} : Meaning{Meaning::Other, ""};

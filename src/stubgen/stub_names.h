@@ -15,7 +15,8 @@
 // superclass and interfaces) of the enclosing types, innermost first; the
 // file's top-level types and single-type imports; the types of the file's
 // package; the on-demand imports and java.lang, a name in two of which is
-// ambiguous.
+// ambiguous; an on-demand import of a type imports the member types it
+// declares.
 #pragma once
 
 #include <map>

@@ -14,6 +14,7 @@ package m;
 import junit.framework.*;
 import java.util.PrimitiveIterator;
 import java.util.Spliterator;
+import m.Holder.*;
 import java.lang.*;
 import m.*;
 import java.util.*;
@@ -36,6 +37,14 @@ public class Canvas extends Object implements InterStub{
 
 
         exitmethod("draw(Point[])");
+    }
+
+    public void put(Own own, Base.Item item) {
+        entermethod("put(Own,Item)");
+        //Please type your code hereafter
+
+
+        exitmethod("put(Own,Item)");
     }
 
     public long count(Spliterator.OfInt values, PrimitiveIterator.OfInt more) {

@@ -2,6 +2,7 @@ package m;
 
 import java.util.PrimitiveIterator;
 import java.util.Spliterator;
+import m.Holder.*;
 
 public class Canvas {
     public Shape.Point origin() {
@@ -9,6 +10,9 @@ public class Canvas {
     }
 
     public void draw(Shape.Point[] points) {
+    }
+
+    public void put(Own own, Base.Item item) {
     }
 
     public long count(Spliterator.OfInt values, PrimitiveIterator.OfInt more) {
