@@ -436,11 +436,12 @@ void Settings::setClassAndFileArg(ClassArg& entry, _T_ARG role) {
   if (role == ARG_STUB) _stubClass = 1;
 }
 
-void Settings::addStubForClassPathType(const RString& name, a_reference_type* type) {
+FileArg& Settings::addStubForClassPathType(const RString& name, a_reference_type* type) {
   FileArg& file = appendFile(FileArg(name, ARG_STUB));
   ClassArg& entry = appendClass(ClassArg(name, ARG_STUB));
   linkClass(entry, type, file);
   _stubClass = 1;
+  return file;
 }
 
 void Settings::DispatchMethodToTest() {

@@ -103,8 +103,8 @@ class Settings {
   void setClassAndFileArg(ClassArg& entry, _T_ARG role);
   // A class to stub that no file entry holds (one read through the class
   // path): a new file entry named name, holding a new class entry named name
-  // linked to the model entry, both to stub.
-  void addStubForClassPathType(const RString& name, a_reference_type* type);
+  // linked to the model entry, both to stub. Returns the file entry.
+  FileArg& addStubForClassPathType(const RString& name, a_reference_type* type);
   // Spreads the (method, line) couples over the file and class entries.
   void DispatchMethodToTest();
   // Reports each class named on the command line that the analysis did not

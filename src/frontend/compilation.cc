@@ -294,6 +294,11 @@ void Compilation::ensureMembers(a_reference_type* type) {
   if (_loader != nullptr && type != nullptr) _loader->ensureMembers(type);
 }
 
+bool Compilation::typeExists(std::string_view binaryName) {
+  if (findSourceType(binaryName) != nullptr) return true;
+  return _classPath != nullptr && _classPath->find(binaryName).status == LookupStatus::Found;
+}
+
 a_reference_type* Compilation::findSourceType(std::string_view binaryName) {
   for (; _sourceTypesIndexed < _bound.types.size(); ++_sourceTypesIndexed) {
     a_reference_type* t = _bound.types[_sourceTypesIndexed].type;

@@ -88,6 +88,9 @@ class Compilation {
   // Reads the members of a type loaded from a class file, once; nothing for
   // other types or without a class path.
   void ensureMembers(a_reference_type* type);
+  // Whether a type of that binary name ("java/util/Map$Entry") is among the
+  // sources analysed or on the class path; nothing is loaded.
+  bool typeExists(std::string_view binaryName);
   a_line_number_xref_entry* lineXref() { return _xref.empty() ? nullptr : _xref.data(); }
 
   // A NUL-terminated copy of text in the arena.

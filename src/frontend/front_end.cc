@@ -73,6 +73,8 @@ void fe_ensure_members(a_reference_type* type) {
   line_number_xref = gCompilation->lineXref();
 }
 
+bool fe_type_exists(std::string_view binaryName) { return gCompilation && gCompilation->typeExists(binaryName); }
+
 int front_end_error_count() { return gCompilation ? gCompilation->errorCount() : 0; }
 
 int front_end_source_failure_count() { return gCompilation ? gCompilation->sourceFailureCount() : 0; }

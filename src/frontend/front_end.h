@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "frontend/model/model.h"
 
@@ -56,6 +57,10 @@ int front_end();
 // type's members calls this first. Does nothing for other types. Loading
 // may add units and move line_number_xref: read it again afterwards.
 void fe_ensure_members(a_reference_type* type);
+// Whether a type of that binary name ("java/util/Map$Entry") is among the
+// sources analysed or on the class path. A read-only query: nothing is
+// loaded or reported.
+bool fe_type_exists(std::string_view binaryName);
 // The number of errors reported so far.
 int front_end_error_count();
 // The number of those errors that kept a source from being analysed: a

@@ -6,6 +6,7 @@
 
 #include "stubgen/stub.h"
 #include "testgen/test_case.h"
+#include "walk/output_location.h"
 #include "walk/rendering.h"
 
 int Interface::indent_level = -1;
@@ -16,18 +17,67 @@ RString stubIndent(int level) {
   return text;
 }
 
-Interface::Interface() = default;
+Interface::Interface() : _names(CurrentStubNames::get()) {
+  if (_names == nullptr) {
+    _ownNames = std::make_unique<StubNames>();
+    _names = _ownNames.get();
+  }
+}
+
+namespace {
+
+// The class or interface a member type is declared in; null for a top-level
+// type.
+const a_reference_type* enclosingTypeOf(const a_reference_type* type) {
+  if (type->scope != nullptr && type->scope->kind == sk_reference_type && type->scope->declaration != nullptr &&
+      (type->scope->declaration->kind == dk_class || type->scope->declaration->kind == dk_interface)) {
+    return static_cast<const a_reference_type*>(type->scope->declaration);
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 Interface::~Interface() = default;
-
-RString Interface::className(a_reference_type* type) { return walk::declarationName(type); }
 
 RString Interface::GetIndentStr() { return stubIndent(indent_level); }
 
 RString Interface::_getInitialValue(const RString& typeName) { return testCase::_getInitialValue(typeName); }
 
+RString Interface::className(const a_reference_type* type) {
+  if (type == nullptr || type->name == nullptr || type->name_length == 0) return "";
+  return names().reference(type, _namePlace);
+}
+
+RString Interface::typeText(a_type_reference* reference) {
+  if (reference == nullptr || reference->type == nullptr) return "";
+  const a_type& type = *reference->type;
+  if (type.kind == tk_class || type.kind == tk_interface) return className(type.declaration);
+  if (type.kind != tk_array) return get_type_Name(reference);
+  RString text;
+  if (reference->element != nullptr) {
+    text = typeText(reference->element);
+  } else if (type.declaration != nullptr && type.declaration->element_type != nullptr) {
+    a_type_reference element;
+    element.type = type.declaration->element_type;
+    text = typeText(&element);
+  } else {
+    return get_type_Name(reference);
+  }
+  text += "[]";
+  return text;
+}
+
+RString Interface::text() {
+  RString joined = _pieces.joined(_text);
+  if (_ownNames == nullptr) return joined;
+  return _ownNames->complete(walk::textOf(joined)).c_str();
+}
+
 void Interface::generateInterface(a_reference_type* type) {
   if (type == nullptr || type->kind != dk_interface) return;
+  const CurrentStubNames current(_names);
+  _type = type;
   ++indent_level;
   build_object_to_expose(type, 0);
   reference_type_parse(type, nullptr);
@@ -37,6 +87,8 @@ void Interface::generateInterface(a_reference_type* type) {
 void Interface::build_object_to_expose(a_reference_type* type, int level) {
   if (type == nullptr || type->kind != dk_interface) return;
   const a_class_reference* first = type->interfaces;
+  // The extended interfaces stand outside the interface's body.
+  _namePlace = NamePlace{enclosingTypeOf(type), type};
   if (first != nullptr && first->reference_type != nullptr && first->reference_type->kind == dk_interface) {
     // The written list is the erased one with its type arguments.
     const a_type_reference_list* written = type->written_interfaces;
@@ -53,6 +105,7 @@ void Interface::build_object_to_expose(a_reference_type* type, int level) {
     }
     _hasExtends = 1;
   }
+  _namePlace = NamePlace{type, nullptr};
   forEachMember(type, [&](a_declaration* member) {
     if (member->is_error) return;
     switch (member->kind) {
@@ -99,7 +152,11 @@ void Interface::reference_type_parse(a_reference_type* type, void* context) {
   modifier_parse(type->modifiers, context, 1);
   _text += " interface ";
   _text += walk::declarationName(type);
+  // The type parameters' bounds stand outside the interface's body.
+  const NamePlace around = _namePlace;
+  _namePlace = NamePlace{enclosingTypeOf(type), type};
   _text += _generic.typeParameterList(type->type_parameters);
+  _namePlace = around;
   _text += " ";
   if (_hasExtends) {
     _text += "extends ";
@@ -159,6 +216,7 @@ void Interface::method_parse(a_method* method, void* /*context*/) {
   if (method == nullptr || method->is_implicit) return;
   // Static and default methods of an interface must have a body.
   const bool withBody = (method->modifiers & MOD_STATIC) != 0 || method->is_default;
+  _namePlace = NamePlace{_type, method};
   _text += "\n";
   _text += stubIndent(indent_level + 1);
   modifier_parse(method->modifiers, nullptr, 0);
@@ -199,6 +257,7 @@ void Interface::method_parse(a_method* method, void* /*context*/) {
       _text += ref != nullptr && ref->type_variable != nullptr ? _generic.typeName(ref) : className(t->reference_type);
     }
   }
+  _namePlace = NamePlace{_type, nullptr};
   if (!withBody) {
     _text += ";\n";
     return;

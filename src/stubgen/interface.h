@@ -5,12 +5,14 @@
 // and classes. It produces text only.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "frontend/model/model.h"
 #include "support/rlist.h"
+#include "stubgen/stub_names.h"
 #include "stubgen/text_pieces.h"
 #include "support/rstring.h"
 #include "walk/class_parse.h"
@@ -38,14 +40,18 @@ class Interface : public ClassParse {
   // abstract.
   void modifier_parse(unsigned short modifiers, void* context, int accessOnly);
 
-  // The name the interface's text writes for a class or interface it refers to.
-  RString className(a_reference_type* type);
-
   static RString _getInitialValue(const RString& typeName);
   static RString GetIndentStr();
 
-  // The interface's text.
-  RString text() const { return _pieces.joined(_text); }
+  // The name written for a class or interface at the place being written,
+  // as Stub::className does.
+  RString className(const a_reference_type* type);
+  // The Java text of a type, with className for its classes.
+  RString typeText(a_type_reference* reference);
+
+  // The interface's text (its names completed when it is not part of a
+  // stub file's generation).
+  RString text();
   // Moves the text out, as pieces; the interface's own text becomes "".
   TextPieces takeText();
 
@@ -68,6 +74,15 @@ class Interface : public ClassParse {
   // Generic types, every class named through className.
   bool _varargsParameter = false;  // the parameter being written is a varargs one
   walk::GenericRenderer _generic{[this](a_reference_type* type) { return className(type); }};
+
+ private:
+  StubNames& names() { return *_names; }
+
+  const a_reference_type* _type = nullptr;  // the interface reproduced
+  NamePlace _namePlace;  // where the names being written stand
+  // The current stub file's names, or its own outside a file's generation.
+  std::unique_ptr<StubNames> _ownNames;
+  StubNames* _names = nullptr;
 };
 
 // Four blanks per level; nothing at level 0 or below.

@@ -36,6 +36,19 @@ bool isUsableConstructor(const a_declaration* declaration) {
   return method->is_constructor && (method->modifiers & MOD_PRIVATE) == 0;
 }
 
+// The type a member type is declared in, whose body holds its header; null
+// for a top-level type.
+const a_reference_type* enclosingStubType(const a_reference_type* type) {
+  if (type->scope == nullptr || type->scope->kind != sk_reference_type) return nullptr;
+  const a_declaration* owner = type->scope->declaration;
+  if (owner == nullptr || (owner->kind != dk_class && owner->kind != dk_interface)) return nullptr;
+  return static_cast<const a_reference_type*>(owner);
+}
+
+bool isClassOrInterface(const a_declaration* declaration) {
+  return declaration != nullptr && (declaration->kind == dk_class || declaration->kind == dk_interface);
+}
+
 }  // namespace
 
 // The result name is settled once the package of the first class is known,
@@ -43,7 +56,9 @@ bool isUsableConstructor(const a_declaration* declaration) {
 // only an older file of that name is renamed.
 Stub::Stub(RString sourceFileName, RString outputDirectory, RString resultName, RString resultExtension)
     : codeGen(std::move(sourceFileName), std::move(outputDirectory), std::move(resultName),
-              std::move(resultExtension), 1, ProposedName{}) {
+              std::move(resultExtension), 1, ProposedName{}),
+      _ownNames(std::make_unique<StubNames>()),
+      _names(_ownNames.get()) {
   _importSection += "import ";
   _importSection += Settings::_testTarget;
   _importSection += ".framework.*;\n";
@@ -52,7 +67,11 @@ Stub::Stub(RString sourceFileName, RString outputDirectory, RString resultName, 
 // A member class's or later class's stub writes no file, so it takes no
 // result name: computing one would rename or create files outside the
 // output directory.
-Stub::Stub() : codeGen("", "", "", "", 0, ProposedName{}), _nested(true) {
+Stub::Stub() : codeGen("", "", "", "", 0, ProposedName{}), _nested(true), _names(CurrentStubNames::get()) {
+  if (_names == nullptr) {
+    _ownNames = std::make_unique<StubNames>();
+    _names = _ownNames.get();
+  }
   forgoResultFile();
   _importSection += "import ";
   _importSection += Settings::_testTarget;
@@ -65,8 +84,54 @@ RString Stub::indentAt(int level) { return stubIndent(level); }
 
 RString Stub::GetIndentStr() { return stubIndent(indent_level); }
 
+RString Stub::className(const a_reference_type* type) {
+  if (type == nullptr || type->name == nullptr || type->name_length == 0) return "";
+  return names().reference(type, _namePlace);
+}
+
+RString Stub::typeText(a_type_reference* reference) {
+  if (reference == nullptr || reference->type == nullptr) return "";
+  const a_type& type = *reference->type;
+  if (type.kind == tk_class || type.kind == tk_interface) {
+    _storePackageName(type.declaration);
+    return className(type.declaration);
+  }
+  if (type.kind != tk_array) return get_type_Name(reference);
+  RString text;
+  if (reference->element != nullptr) {
+    text = typeText(reference->element);
+  } else if (type.declaration != nullptr && type.declaration->element_type != nullptr) {
+    a_type_reference element;
+    element.type = type.declaration->element_type;
+    text = typeText(&element);
+  } else {
+    return get_type_Name(reference);
+  }
+  _storePackageName(type.declaration);
+  text += "[]";
+  return text;
+}
+
+RString Stub::creationName(a_reference_type* type, const RString& proposed) {
+  if (isClassOrInterface(type)) return className(type);
+  if (type->kind == dk_array && type->element_type != nullptr && isClassOrInterface(type->element_type->declaration)) {
+    return className(type->element_type->declaration);
+  }
+  return proposed;
+}
+
+std::vector<const a_reference_type*> Stub::typesNamed(const std::vector<a_reference_type*>& classes) {
+  Stub stub;
+  stub._quiet = true;
+  const CurrentStubNames current(stub._names);
+  for (a_reference_type* type : classes) stub.generateClassStub(type);
+  return stub.names().namedTypes();
+}
+
 void Stub::generateClassStub(a_reference_type* type) {
   if (type == nullptr || (type->kind != dk_class && type->kind != dk_interface)) return;
+  const CurrentStubNames current(_names);
+  if (!_nested) names().addTopLevelType(type);
   if (type->kind == dk_interface) {
     Interface generated;
     Interface::indent_level = indent_level;
@@ -133,21 +198,7 @@ void Stub::build_object_to_expose(a_reference_type* type, int level) {
   if (level == 0) _inherited.collect(type);
 }
 
-RString Stub::className(a_reference_type* type) { return walk::declarationName(type); }
-
-RString Stub::unitPackage(const a_reference_type* type) {
-  const a_compilation_unit* unit = type == nullptr ? nullptr : type->compilation_unit;
-  if (unit == nullptr) return "";
-  if (unit->kind == cuk_java_source) {
-    return unit->package == nullptr ? RString("") : walk::declarationName(unit->package->package);
-  }
-  if (unit->kind == cuk_class_file && unit->file_name != nullptr && std::strchr(unit->file_name, '/') != nullptr) {
-    RString directory = getDirName(unit->file_name);
-    directory.changeChar('/', '.');
-    return directory;
-  }
-  return "";
-}
+RString Stub::unitPackage(const a_reference_type* type) { return typeUnitPackage(type); }
 
 RString Stub::startFileFor(a_reference_type* type) {
   const RString packageName = unitPackage(type);
@@ -164,6 +215,7 @@ RString Stub::startFileFor(a_reference_type* type) {
     line += ";\n\n";
     _importSection.prepend(line);
   }
+  if (!_nested) names().setPackage(packageName);
   const a_compilation_unit* unit = type->compilation_unit;
   if (unit != nullptr && unit->kind == cuk_java_source) import_parse(unit->imports, nullptr);
   return packageName;
@@ -179,17 +231,28 @@ void Stub::clearPackages() {
   _packageNames.clear();
 }
 
+// A copied import is kept only when the stub uses what it names, and the
+// packages of the types named in member and later classes are imported
+// too: the stub file's names settle that once it is whole.
 void Stub::appendOnDemandImports() {
   for (int i = 0; i < _packages._count; ++i) {
+    const auto copied = _copiedOnDemand.find(std::string(walk::textOf(_packages[i])));
+    if (!_nested && copied != _copiedOnDemand.end()) {
+      _importSection += names().onDemandImport(_packages[i], copied->second);
+      continue;
+    }
     _importSection += "import ";
     _importSection += _packages[i];
     _importSection += ".*;\n";
+    if (!_nested) names().writtenOnDemandImport(_packages[i]);
   }
+  if (!_nested) _importSection += names().remainingImports();
 }
 
 void Stub::reference_type_parse(a_reference_type* type, void* context) {
   clearPackages();
   if (type == nullptr) return;
+  _type = type;
   const RString packageName = startFileFor(type);
   for (int i = 0; i < _leadingInterfaces._count; ++i) _classSection += _leadingInterfaces[i];
 
@@ -198,10 +261,15 @@ void Stub::reference_type_parse(a_reference_type* type, void* context) {
   declaration_kind_parse(type->kind);
   _classSection += " ";
   _classSection += walk::declarationName(type);
+  // The header's names stand outside the class's body, where its type
+  // parameters are in scope.
+  _namePlace = NamePlace{enclosingStubType(type), type};
   _classSection += _generic.typeParameterList(type->type_parameters);
   appendSupertypes(type, context);
   _classSection += GetIndentStr();
   addPackage(packageName);
+
+  _namePlace = NamePlace{type, nullptr};
 
   for (TextPieces& nested : _nestedInterfaces) appendNested(std::move(nested));
   for (TextPieces& nested : _nestedClasses) appendNested(std::move(nested));
@@ -224,24 +292,26 @@ void Stub::appendSupertypes(a_reference_type* type, void* /*context*/) {
   const bool writtenSuperclass = type->form != tf_enum && type->form != tf_record;
   if (writtenSuperclass && type->superclass != nullptr && type->superclass->reference_type != nullptr) {
     a_reference_type* superclass = type->superclass->reference_type;
-    const RString superName = className(superclass);
+    const RString superName = walk::declarationName(superclass);
     _classSection += " extends ";
     const a_type_reference* written = type->written_superclass;
     if (written != nullptr && written->type != nullptr && written->type->declaration == superclass) {
       _classSection += _generic.typeName(written);
     } else {
-      _classSection += superName;
+      _classSection += className(superclass);
       _storePackageName(superclass);
     }
     int ok = 0;
+    _namePlace = NamePlace{type, nullptr};
     const RString arguments = constructor_type_parse_version_longue(superclass, nullptr, ok, 0);
     if (ok != 0) {
       _superArguments = arguments;
     } else {
-      printMessage(kContext, kNoSuperConstructor, QStringList{fromLocal(superName)});
+      if (!_quiet) printMessage(kContext, kNoSuperConstructor, QStringList{fromLocal(superName)});
       _superArguments = "null";
     }
   }
+  _namePlace = NamePlace{enclosingStubType(type), type};
   if (type->interfaces != nullptr) {
     _classSection += " implements ";
     // The written list is the erased one with its type arguments.
@@ -272,6 +342,12 @@ void Stub::appendNested(TextPieces&& nested) {
   _classSection += "\n";
 }
 
+RString Stub::classSection() {
+  RString text = _sectionPieces.joined(_classSection);
+  if (!ownsNames()) return text;
+  return names().complete(walk::textOf(text)).c_str();
+}
+
 TextPieces Stub::takeClassSection() {
   TextPieces text = std::move(_sectionPieces);
   _sectionPieces = TextPieces();
@@ -283,6 +359,7 @@ TextPieces Stub::takeClassSection() {
 void Stub::completeInterfaceOnlyFile() {
   if (_classDone || _firstInterface == nullptr) return;
   clearPackages();
+  _type = _firstInterface;
   addPackage(startFileFor(_firstInterface));
   for (int i = 0; i < _leadingInterfaces._count; ++i) _classSection += _leadingInterfaces[i];
   appendOnDemandImports();
@@ -295,6 +372,8 @@ void Stub::writeMethod(a_method* method, const walk::TypeBindings* bindings) {
   if (method == nullptr || method->is_implicit) return;
   const int level = indent_level;
   const RString key = build_method_name(method);
+  const NamePlace around = _namePlace;
+  _namePlace = NamePlace{_type, method};
   _classSection += "\n";
   _classSection += indentAt(level + 1);
   modifier_parse(method->modifiers, nullptr);
@@ -337,6 +416,7 @@ void Stub::writeMethod(a_method* method, const walk::TypeBindings* bindings) {
   }
   _classSection += ")";
   appendThrows(method, bindings);
+  _namePlace = around;
   _classSection += " {\n";
   if (method->is_constructor) {
     _classSection += indentAt(level + 2);
@@ -450,8 +530,17 @@ void Stub::import_parse(an_import_declaration* first, void* /*context*/) {
       text += extra.get_length() > 0 ? extra : walk::declarationName(imported);
     }
     if (text.get_length() == 0) continue;
+    // Only the imports of what the stub names are kept (StubNames); one
+    // that was not resolved names nothing.
+    const a_declaration* imported = import->imported;
+    const bool namesType = imported != nullptr && (imported->kind == dk_class || imported->kind == dk_interface);
     if (import->on_demand) {
       addPackage(text);
+      _copiedOnDemand.emplace(std::string(walk::textOf(text)),
+                              namesType ? static_cast<const a_reference_type*>(imported) : nullptr);
+    } else if (!_nested) {
+      _importSection += names().singleTypeImport(namesType ? static_cast<const a_reference_type*>(imported) : nullptr,
+                                                 text);
     } else {
       _importSection += "import ";
       _importSection += text;
@@ -493,6 +582,9 @@ RString Stub::get_type_Name(a_type_reference* reference) {
 void Stub::_storePackageName(a_reference_type* type) {
   if (type == nullptr || (type->kind != dk_class && type->kind != dk_interface && type->kind != dk_array)) return;
   addPackage(unitPackage(type));
+  // A member or later class's own import lines are dropped: the file
+  // imports the package.
+  names().recordPackage(unitPackage(type));
 }
 
 RString Stub::_getInitialValue(const RString& typeName) { return testCase::_getInitialValue(typeName); }
@@ -525,9 +617,10 @@ RString Stub::constructor_type_parse_version_longue(a_reference_type* type, void
 
   const bool isArray = type->kind == dk_array;
   bool withNew = true;
-  const RString name = proposalName(type, withNew, [&](a_reference_type* element) {
+  RString name = proposalName(type, withNew, [&](a_reference_type* element) {
     return constructor_type_parse_version_longue(element, context, ok, 1);
   });
+  if (flag != 0) name = creationName(type, name);
   RString expr = "";
   if (flag != 0) {
     if (withNew) expr += "new ";
@@ -624,6 +717,7 @@ void Stub::flushResults() {
   }
   std::string text = generatedText();
   for (int i = 0; i < _followingClasses._count; ++i) text += walk::textOf(_followingClasses[i]);
+  text = names().complete(text);
   _written = commitGeneratedFile(result, text);
   if (!_written) return;
   Settings::flushLogStr("SRC", _resultFileName);

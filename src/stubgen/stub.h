@@ -8,6 +8,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <unordered_set>
@@ -17,6 +18,7 @@
 #include "frontend/model/model.h"
 #include "support/rlist.h"
 #include "stubgen/inherited_methods.h"
+#include "stubgen/stub_names.h"
 #include "stubgen/text_pieces.h"
 #include "support/rstring.h"
 #include "testgen/code_gen.h"
@@ -58,6 +60,17 @@ class Stub : public codeGen {
   // Four blanks per level of indent_level; nothing at level 0 or below.
   static RString GetIndentStr();
 
+  // The name the stub writes for a class or interface at the place being
+  // written (a header, a member, a signature): one that denotes that type
+  // there (StubNames). Every class name of the stub's code goes through it.
+  RString className(const a_reference_type* type);
+  // The Java text of a type for the stub's code: a keyword, className of a
+  // class or interface, an element type followed by "[]".
+  RString typeText(a_type_reference* reference);
+  // The types a stub file of these classes names, in the order first named:
+  // the stub is generated and dropped, without messages.
+  static std::vector<const a_reference_type*> typesNamed(const std::vector<a_reference_type*>& classes);
+
   // Writes the file, creating the directories of its path when needed.
   void flushResults() override;
   void reference_type_parse(a_reference_type* type, void* context) override;
@@ -71,11 +84,9 @@ class Stub : public codeGen {
   RString called_method_parse(a_declaration* declaration) override;
   RString get_type_Name(a_type_reference* reference) override;
 
-  // The name the stub writes for a class or interface it refers to.
-  RString className(a_reference_type* type);
-
-  // The class text built by reference_type_parse.
-  RString classSection() const { return _sectionPieces.joined(_classSection); }
+  // The class text built by reference_type_parse (its names completed when
+  // the stub is not part of a stub file's generation).
+  RString classSection();
   // Moves the class text out, as pieces; the stub's own text becomes "".
   TextPieces takeClassSection();
 
@@ -110,6 +121,9 @@ class Stub : public codeGen {
   // directory, dotted.
   static RString unitPackage(const a_reference_type* type);
   void addPackage(const RString& packageName);
+  // The name a creation proposal writes for a class or an array of a class
+  // (className); proposed, the proposal's own, for other types.
+  RString creationName(a_reference_type* type, const RString& proposed);
   void clearPackages();
   void appendOnDemandImports();
   // A file that declares only interfaces: the texts around a class text,
@@ -128,6 +142,11 @@ class Stub : public codeGen {
   // The throws clause, with type variables.
   void appendThrows(const a_method* method, const walk::TypeBindings* bindings);
 
+  // The names of the stub file: owned by the stub of a file, or by one made
+  // outside the generation of a file; else the current file's.
+  StubNames& names() { return *_names; }
+  bool ownsNames() const { return _ownNames != nullptr; }
+
   bool _nested = false;
   // Generic types, every class named through className (and its package
   // recorded for the imports).
@@ -137,6 +156,14 @@ class Stub : public codeGen {
   }};
   // The abstract methods the class inherits without an implementation.
   InheritedMethods _inherited;
+  bool _quiet = false;  // no messages
+  a_reference_type* _type = nullptr;  // the class stubbed
+  NamePlace _namePlace;  // where the names being written stand
+  std::unique_ptr<StubNames> _ownNames;
+  StubNames* _names = nullptr;
+  // The copied on-demand imports: text -> the type whose members they import
+  // (null for a package).
+  std::map<std::string, const a_reference_type*> _copiedOnDemand;
   a_reference_type* _firstInterface = nullptr;
   // Each proposal by type, depth and flag, computed once: it depends on
   // nothing else, and the search over every constructor would otherwise

@@ -156,6 +156,13 @@ const Fixture kFixtureList[] = {
                          "generic methods, type variables thrown, an F-bounded Comparable"},
     {"stubgen/inherited_abstract", "abstract methods inherited from AbstractList<String>, AbstractSet<E> and an own "
                                    "generic abstract class get bodies with the type arguments substituted"},
+    {"stubgen/member_named_like_supertype", "a member class and a top-level class named like the interface they "
+                                            "implement: the interface's name is qualified"},
+    {"stubgen/typical_closure", "typical mode stubs what the class under test uses in a field initializer and a "
+                                "throws clause, and what the stubs name: an interface, a member class through its "
+                                "outer class; an import of a class the stub does not name is dropped"},
+    {"stubgen/outer_qualified", "member types of other classes, two of one simple name: named through their outer "
+                                "classes"},
 };
 
 class GoldenTestGeneration : public TestGeneration, public testing::WithParamInterface<Fixture> {

@@ -4,9 +4,10 @@
 // of the model (attribution, metrics, the test-case generator, the
 // dependency walker of -typical, the stub generator) recurses once per link
 // and must get through the whole chain: the innermost link calls Helper, so
-// the metrics count one external call and -typical stubs Helper only when
-// the walk reached it (under field accesses, whose qualifiers the walkers
-// do not visit, neither happens); conditionals in the links make the cyclomatic number
+// the metrics count one external call when the walk reached it (under field
+// accesses, whose qualifiers the metric walker does not visit, it does
+// not), and -typical stubs Helper, which the class under test needs to
+// compile, in every family; conditionals in the links make the cyclomatic number
 // count every link. A small instance of each family is checked with javac.
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ struct Family {
   std::function<long(int)> cyclomatic;     // the VG of f for n links
   // The external calls the metrics count: the call of Helper in the
   // innermost link, except under field accesses, whose qualifiers the
-  // walkers do not visit (nor does -typical then stub Helper).
+  // metric walker does not visit.
   int externalCalls = 1;
 };
 
@@ -160,7 +161,7 @@ TEST_P(LongChain, TypicalTestCaseStubsWhatTheInnermostLinkUses) {
   const std::string out = run({"-tc", "Chain", "-typical"});
   EXPECT_TRUE(fs::exists(out + "/testChain.java"));
   EXPECT_TRUE(fs::exists(out + "/mainTest.java"));
-  EXPECT_EQ(fs::exists(out + "/Helper.java"), GetParam().externalCalls > 0);
+  EXPECT_TRUE(fs::exists(out + "/Helper.java"));
 }
 
 TEST_P(LongChain, StubIsWritten) {

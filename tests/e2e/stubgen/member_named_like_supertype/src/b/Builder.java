@@ -1,0 +1,5 @@
+package b;
+
+public interface Builder {
+    Object build();
+}

@@ -1,0 +1,7 @@
+package m;
+
+public class Builder implements b.Builder {
+    public Object build() {
+        return this;
+    }
+}

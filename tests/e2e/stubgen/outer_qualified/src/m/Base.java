@@ -1,0 +1,6 @@
+package m;
+
+public class Base {
+    public static class Item {
+    }
+}

@@ -1,0 +1,6 @@
+package m;
+
+public class Holder extends Base {
+    public static class Own {
+    }
+}

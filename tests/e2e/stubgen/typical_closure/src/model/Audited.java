@@ -1,0 +1,5 @@
+package model;
+
+public interface Audited {
+    boolean audit();
+}

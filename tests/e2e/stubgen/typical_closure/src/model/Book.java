@@ -1,0 +1,7 @@
+package model;
+
+public class Book {
+    public static class Page {
+        public int number;
+    }
+}

@@ -1,0 +1,7 @@
+package model;
+
+public class Catalog {
+    public static Object create() {
+        return new Catalog();
+    }
+}

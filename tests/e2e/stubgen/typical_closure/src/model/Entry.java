@@ -1,0 +1,5 @@
+package model;
+
+public class Entry {
+    public long amount;
+}

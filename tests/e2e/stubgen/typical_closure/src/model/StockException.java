@@ -1,0 +1,6 @@
+package model;
+
+public class StockException extends Exception {
+    public StockException() {
+    }
+}

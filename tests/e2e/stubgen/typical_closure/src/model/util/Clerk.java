@@ -1,0 +1,6 @@
+package model.util;
+
+public class Clerk {
+    public static void note(Object entry) {
+    }
+}
