@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "frontend/front_end.h"
 #include "stubgen/stub.h"
 #include "testgen/test_case.h"
 #include "walk/rendering.h"
@@ -87,10 +88,12 @@ void Interface::reference_type_parse(a_reference_type* type, void* context) {
   if (type == nullptr) return;
   _text += GetIndentStr();
   modifier_parse(type->modifiers, context, 1);
-  _text += " interface ";
+  // An annotation type extends Annotation implicitly and may not say so.
+  const bool annotation = type->form == tf_annotation;
+  _text += annotation ? " @interface " : " interface ";
   _text += walk::declarationName(type);
   _text += " ";
-  if (_hasExtends) {
+  if (_hasExtends && !annotation) {
     _text += "extends ";
     _text += _extendsList;
   }
@@ -176,6 +179,10 @@ void Interface::method_parse(a_method* method, void* /*context*/) {
       if (t != method->throws) _text += ", ";
       _text += walk::declarationName(t->reference_type);
     }
+  }
+  if (method->default_value != nullptr) {
+    _text += " default ";
+    _text += conv_unicode_to_text(method->default_value, method->default_value_length);
   }
   if (!withBody) {
     _text += ";\n";

@@ -108,13 +108,43 @@ class Stub : public codeGen {
   // then the interfaces.
   void completeInterfaceOnlyFile();
   static RString indentAt(int level);
+  // The constructors of a type that its stub has and a caller outside it
+  // may use: the non-private ones, or, when privateWhenNoOther and there is
+  // none, the private ones.
+  static std::vector<a_method*> stubConstructors(a_reference_type* type, bool privateWhenNoOther);
+  static int parameterCount(const a_method* method);
+  void writeClassHead(a_reference_type* type, void* context);
+  void writeEnumConstants(a_reference_type* type);
+  void writeConstructorCall(a_method* constructor, int level);
+  static std::vector<a_variable*> recordComponents(a_reference_type* type);
+  bool isImplicitEnumMethod(a_reference_type* type, a_method* method);
+  bool isCanonicalConstructor(a_reference_type* record, a_method* constructor);
+  bool isCanonicalWritten(a_reference_type* record);
+  // "null", or "(T) null" with the parameter's type when cast; the type
+  // of a cast is added to castTypes.
+  RString nullArgument(a_variable* parameter, bool cast, std::vector<a_reference_type*>& castTypes);
+  RString argumentProposal(a_reference_type* type, a_variable* parameter, const RString& expr, int flag,
+                           bool castNulls, void* context, int& argOk, std::vector<a_reference_type*>& castTypes);
+  // A creation proposal inside an argument list; its casts' types are added
+  // to castTypes.
+  RString nestedProposal(a_reference_type* type, void* context, int& ok, std::vector<a_reference_type*>& castTypes);
+  // The arguments of a call of type's constructors written in the stub; the
+  // packages of the types it casts to are imported.
+  RString proposedArguments(a_reference_type* type, int& ok);
   // Writes a nested interface's or class's text, each on lines of its own.
   void appendNested(TextPieces&& nested);
 
   bool _nested = false;
+  a_reference_type* _currentType = nullptr;  // the class whose members are being written
   a_reference_type* _firstInterface = nullptr;
   // Each proposal by type, depth and flag, computed once: it depends on
   // nothing else, and the search over every constructor would otherwise
   // grow exponentially with the depth.
-  std::map<std::tuple<const a_reference_type*, int, int>, std::pair<RString, int>> _proposals;
+  struct Proposal {
+    RString text;
+    int ok = 0;
+    std::vector<a_reference_type*> castTypes;  // the types its nulls are cast to
+  };
+  std::map<std::tuple<const a_reference_type*, int, int>, Proposal> _proposals;
+  std::vector<a_reference_type*> _lastCastTypes;  // of the proposal last returned
 };

@@ -149,7 +149,7 @@ const Fixture kFixtureList[] = {
                            "metrics file each, numbered by the run, the test classes named after their files"},
     {"stubgen/members", "superclass, interfaces, static, void, abstract, native, final, private, nested, following"},
     {"stubgen/only_interfaces", "a file that declares only interfaces"},
-    {"stubgen/super_null", "a superclass without a usable constructor: super(null)"},
+    {"stubgen/super_null", "a superclass whose constructors are all private keeps them: its nested subclass calls one"},
     {"stubgen/typical", "typical mode: hierarchy, filtered JDK classes, a class from a library jar, repeated uses"},
     {"stubgen/same_names_typical", "typical mode stubs the used class, not another class of its simple name"},
 };
