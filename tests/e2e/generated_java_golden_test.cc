@@ -157,6 +157,7 @@ const Fixture kFixtureList[] = {
     {"stubgen/enum_switch", "enums with their constants, a constant body and a constructor, used in switches"},
     {"stubgen/record_accessors", "records with their components, compact and other constructors, used through "
                                  "accessors"},
+    {"stubgen/kinds_from_jar", "typical mode: an enum and a record of a library jar stubbed from their class files"},
     {"stubgen/typical", "typical mode: hierarchy, filtered JDK classes, a class from a library jar, repeated uses"},
     {"stubgen/same_names_typical", "typical mode stubs the used class, not another class of its simple name"},
 };
