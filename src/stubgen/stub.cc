@@ -660,7 +660,7 @@ RString Stub::constructor_type_parse_version_longue(a_reference_type* type, void
       ++count;
       int argOk = 1;
       std::vector<a_reference_type*> argumentCasts;
-      const RString argument = argumentProposal(type, parameter, expr, flag, castNulls, context, argOk, argumentCasts);
+      const RString argument = argumentProposal(type, parameter, castNulls, context, argOk, argumentCasts);
       if (argOk == 0) {
         allProposed = false;
         nullArgs += nullArgument(parameter, castNulls, nullCasts);
@@ -735,20 +735,13 @@ RString Stub::proposedArguments(a_reference_type* type, int& ok) {
   return arguments;
 }
 
-// The argument proposed for one parameter of a constructor of type; argOk
-// is cleared when a creation proposal fails.
-RString Stub::argumentProposal(a_reference_type* type, a_variable* parameter, const RString& expr, int flag,
-                               bool castNulls, void* context, int& argOk,
-                               std::vector<a_reference_type*>& castTypes) {
+RString Stub::argumentProposal(a_reference_type* type, a_variable* parameter, bool castNulls, void* context,
+                               int& argOk, std::vector<a_reference_type*>& castTypes) {
   a_reference_type* parameterType = referencedType(parameter->type);
-  if (parameterType == type) {
-    // The expression built so far; for the bare argument list there is none,
-    // and the argument can only be null.
-    if (flag == 0) return nullArgument(parameter, castNulls, castTypes);
-    RString text = expr;
-    text += ")";
-    return text;
-  }
+  // An argument of the type being proposed would need the proposal itself
+  // (the expression built so far names a constructor without arguments,
+  // which the type need not have): it is null.
+  if (parameterType == type) return nullArgument(parameter, castNulls, castTypes);
   const a_type_kind kind = parameter->type->type->kind;
   // A literal of the parameter's own type: an int literal does not convert
   // to boolean, and in a call not to byte, short or char either.

@@ -123,8 +123,10 @@ class Stub : public codeGen {
   // "null", or "(T) null" with the parameter's type when cast; the type
   // of a cast is added to castTypes.
   RString nullArgument(a_variable* parameter, bool cast, std::vector<a_reference_type*>& castTypes);
-  RString argumentProposal(a_reference_type* type, a_variable* parameter, const RString& expr, int flag,
-                           bool castNulls, void* context, int& argOk, std::vector<a_reference_type*>& castTypes);
+  // The argument proposed for one parameter of a constructor of type; argOk
+  // is cleared when a creation proposal fails.
+  RString argumentProposal(a_reference_type* type, a_variable* parameter, bool castNulls, void* context, int& argOk,
+                           std::vector<a_reference_type*>& castTypes);
   // A creation proposal inside an argument list; its casts' types are added
   // to castTypes.
   RString nestedProposal(a_reference_type* type, void* context, int& ok, std::vector<a_reference_type*>& castTypes);

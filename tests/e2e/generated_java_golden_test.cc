@@ -152,7 +152,7 @@ const Fixture kFixtureList[] = {
     {"stubgen/super_null", "a superclass whose constructors are all private keeps them: its nested subclass calls one"},
     {"stubgen/private_constructors", "a class with only private constructors and its nested subclass, both stubbed"},
     {"stubgen/null_cast", "superclass arguments: an ambiguous null cast, primitive literals, a null for what cannot be "
-                          "created"},
+                          "created and for an argument of the type being created"},
     {"stubgen/annotation_defaults", "annotation types as @interface with their elements' defaults of every kind"},
     {"stubgen/enum_switch", "enums with their constants, a constant body and a constructor, used in switches"},
     {"stubgen/record_accessors", "records with their components, compact and other constructors, used through "
