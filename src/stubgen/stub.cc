@@ -231,6 +231,12 @@ void Stub::reference_type_parse(a_reference_type* type, void* context) {
   _nestedInterfaces.clear();
   _nestedClasses.clear();
   _currentType = type;
+  _components.clear();
+  _constructorsByArity.clear();
+  if (type->form == tf_record) {
+    _components = recordComponents(type);
+    for (const a_method* constructor : stubConstructors(type, true)) ++_constructorsByArity[parameterCount(constructor)];
+  }
   for (int i = 0; i < _fields._count; ++i) {
     if (!_fields[i]->is_enum_constant) variable_parse(_fields[i]);
   }
@@ -327,16 +333,16 @@ bool Stub::isImplicitEnumMethod(a_reference_type* type, a_method* method) {
 }
 
 // A record's canonical constructor takes its components' types in order.
-bool Stub::isCanonicalConstructor(a_reference_type* record, a_method* constructor) {
+bool Stub::isCanonicalConstructor(a_method* constructor) {
   if (constructor->is_compact) return true;
-  const std::vector<a_variable*> components = recordComponents(record);
-  std::vector<a_variable*> parameters;
-  forEachParameter(constructor, [&](a_variable* parameter) { parameters.push_back(parameter); });
-  if (parameters.size() != components.size()) return false;
-  for (std::size_t i = 0; i < parameters.size(); ++i) {
-    if (codeGen::get_type_Name(parameters[i]->type) != codeGen::get_type_Name(components[i]->type)) return false;
-  }
-  return true;
+  std::size_t i = 0;
+  bool same = true;
+  forEachParameter(constructor, [&](a_variable* parameter) {
+    same = same && i < _components.size() &&
+           codeGen::get_type_Name(parameter->type) == codeGen::get_type_Name(_components[i]->type);
+    ++i;
+  });
+  return same && i == _components.size();
 }
 
 // The first statement of a constructor's stub: super(...) with the proposed
@@ -345,7 +351,7 @@ bool Stub::isCanonicalConstructor(a_reference_type* record, a_method* constructo
 // constructor, which is written compact.
 void Stub::writeConstructorCall(a_method* constructor, int level) {
   const a_type_form form = _currentType == nullptr ? tf_class : _currentType->form;
-  if (form == tf_enum || (form == tf_record && isCanonicalConstructor(_currentType, constructor))) return;
+  if (form == tf_enum || (form == tf_record && isCanonicalConstructor(constructor))) return;
   _classSection += indentAt(level + 2);
   if (form != tf_record) {
     _classSection += "super(";
@@ -353,12 +359,10 @@ void Stub::writeConstructorCall(a_method* constructor, int level) {
     _classSection += ");\n";
     return;
   }
-  const std::vector<a_variable*> components = recordComponents(_currentType);
+  const std::vector<a_variable*>& components = _components;
   // A null is cast where another constructor takes as many arguments.
-  int sameArity = 0;
-  for (const a_method* other : stubConstructors(_currentType, true)) {
-    sameArity += parameterCount(other) == static_cast<int>(components.size()) ? 1 : 0;
-  }
+  const auto arity = _constructorsByArity.find(static_cast<int>(components.size()));
+  const int sameArity = arity == _constructorsByArity.end() ? 0 : arity->second;
   _classSection += "this(";
   for (std::size_t i = 0; i < components.size(); ++i) {
     if (i > 0) _classSection += ", ";
@@ -373,16 +377,6 @@ void Stub::writeConstructorCall(a_method* constructor, int level) {
     }
   }
   _classSection += ");\n";
-}
-
-bool Stub::isCanonicalWritten(a_reference_type* record) {
-  bool written = false;
-  forEachMember(record, [&](a_declaration* member) {
-    if (member->kind != dk_method) return;
-    auto* method = static_cast<a_method*>(member);
-    written |= method->is_constructor && !method->is_implicit && isCanonicalConstructor(record, method);
-  });
-  return written;
 }
 
 void Stub::appendNested(TextPieces&& nested) {
@@ -427,7 +421,7 @@ void Stub::method_parse(a_method* method, void* /*context*/) {
   // A record's canonical constructor is written compact: its parameters
   // are the components, and the fields are assigned implicitly.
   const bool compact = method->is_constructor && _currentType != nullptr && _currentType->form == tf_record &&
-                       isCanonicalConstructor(_currentType, method);
+                       isCanonicalConstructor(method);
   if (!compact) _classSection += "(";
   int counter = 0;
   bool first = true;

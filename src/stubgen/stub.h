@@ -118,8 +118,9 @@ class Stub : public codeGen {
   void writeConstructorCall(a_method* constructor, int level);
   static std::vector<a_variable*> recordComponents(a_reference_type* type);
   bool isImplicitEnumMethod(a_reference_type* type, a_method* method);
-  bool isCanonicalConstructor(a_reference_type* record, a_method* constructor);
-  bool isCanonicalWritten(a_reference_type* record);
+  // Whether a constructor of the record being written is its canonical one:
+  // compact, or taking the components' types in order.
+  bool isCanonicalConstructor(a_method* constructor);
   // "null", or "(T) null" with the parameter's type when cast; the type
   // of a cast is added to castTypes.
   RString nullArgument(a_variable* parameter, bool cast, std::vector<a_reference_type*>& castTypes);
@@ -138,6 +139,10 @@ class Stub : public codeGen {
 
   bool _nested = false;
   a_reference_type* _currentType = nullptr;  // the class whose members are being written
+  // Of the record being written: its components, and how many of its stub's
+  // constructors take each number of arguments.
+  std::vector<a_variable*> _components;
+  std::map<int, int> _constructorsByArity;
   a_reference_type* _firstInterface = nullptr;
   // Each proposal by type, depth and flag, computed once: it depends on
   // nothing else, and the search over every constructor would otherwise
