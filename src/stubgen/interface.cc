@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "frontend/front_end.h"
 #include "stubgen/stub.h"
 #include "testgen/test_case.h"
 #include "walk/output_location.h"
@@ -150,7 +151,9 @@ void Interface::reference_type_parse(a_reference_type* type, void* context) {
   if (type == nullptr) return;
   _text += GetIndentStr();
   modifier_parse(type->modifiers, context, 1);
-  _text += " interface ";
+  // An annotation type extends Annotation implicitly and may not say so.
+  const bool annotation = type->form == tf_annotation;
+  _text += annotation ? " @interface " : " interface ";
   _text += walk::declarationName(type);
   // The type parameters' bounds stand outside the interface's body.
   const NamePlace around = _namePlace;
@@ -158,7 +161,7 @@ void Interface::reference_type_parse(a_reference_type* type, void* context) {
   _text += _generic.typeParameterList(type->type_parameters);
   _namePlace = around;
   _text += " ";
-  if (_hasExtends) {
+  if (_hasExtends && !annotation) {
     _text += "extends ";
     _text += _extendsList;
   }
@@ -256,6 +259,10 @@ void Interface::method_parse(a_method* method, void* /*context*/) {
       // A type variable is thrown as written; a class as the erased list names it.
       _text += ref != nullptr && ref->type_variable != nullptr ? _generic.typeName(ref) : className(t->reference_type);
     }
+  }
+  if (method->default_value != nullptr) {
+    _text += " default ";
+    _text += conv_unicode_to_text(method->default_value, method->default_value_length);
   }
   _namePlace = NamePlace{_type, nullptr};
   if (!withBody) {

@@ -162,6 +162,10 @@ void Stub::generateClassStub(a_reference_type* type) {
 
 void Stub::build_object_to_expose(a_reference_type* type, int level) {
   if (type == nullptr || type->kind != dk_class) return;
+  // A class whose constructors are all private keeps them: without any, Java
+  // would give the stub a public one, and a nested subclass could not call
+  // the constructor it calls in the class.
+  const bool keepPrivateConstructors = stubConstructors(type, false).empty();
   forEachMember(type, [&](a_declaration* member) {
     if (member->is_error) return;
     switch (member->kind) {
@@ -180,7 +184,8 @@ void Stub::build_object_to_expose(a_reference_type* type, int level) {
       }
       case dk_method: {
         auto* method = static_cast<a_method*>(member);
-        if ((method->modifiers & MOD_PRIVATE) != 0 || (level > 0 && method->is_constructor)) break;
+        const bool kept = method->is_constructor && keepPrivateConstructors;
+        if (((method->modifiers & MOD_PRIVATE) != 0 && !kept) || (level > 0 && method->is_constructor)) break;
         collectOnce(_methodSignatures, _methods, build_method_name(method), method);
         break;
       }
@@ -257,29 +262,38 @@ void Stub::reference_type_parse(a_reference_type* type, void* context) {
   for (int i = 0; i < _leadingInterfaces._count; ++i) _classSection += _leadingInterfaces[i];
 
   _classSection += GetIndentStr();
-  modifier_parse(type->modifiers, context);
-  declaration_kind_parse(type->kind);
-  _classSection += " ";
-  _classSection += walk::declarationName(type);
   // The header's names stand outside the class's body, where its type
   // parameters are in scope.
   _namePlace = NamePlace{enclosingStubType(type), type};
-  _classSection += _generic.typeParameterList(type->type_parameters);
+  writeClassHead(type, context);
   appendSupertypes(type, context);
+  _namePlace = NamePlace{type, nullptr};
+  if (type->form == tf_enum) writeEnumConstants(type);
   _classSection += GetIndentStr();
   addPackage(packageName);
 
-  _namePlace = NamePlace{type, nullptr};
 
   for (TextPieces& nested : _nestedInterfaces) appendNested(std::move(nested));
   for (TextPieces& nested : _nestedClasses) appendNested(std::move(nested));
   _nestedInterfaces.clear();
   _nestedClasses.clear();
-  for (int i = 0; i < _fields._count; ++i) variable_parse(_fields[i]);
-  for (int i = 0; i < _methods._count; ++i) method_parse(_methods[i], context);
+  _currentType = type;
+  _components.clear();
+  _constructorsByArity.clear();
+  if (type->form == tf_record) {
+    _components = recordComponents(type);
+    for (const a_method* constructor : stubConstructors(type, true)) ++_constructorsByArity[parameterCount(constructor)];
+  }
+  for (int i = 0; i < _fields._count; ++i) {
+    if (!_fields[i]->is_enum_constant) variable_parse(_fields[i]);
+  }
+  for (int i = 0; i < _methods._count; ++i) {
+    if (!isImplicitEnumMethod(type, _methods[i])) method_parse(_methods[i], context);
+  }
   for (const InheritedMethods::Inherited& inherited : _inherited.methods()) {
     writeMethod(inherited.method, inherited.bindings);
   }
+  _currentType = nullptr;
   _classSection += get_Interface_Body();
   _classSection += "\n";
   _classSection += GetIndentStr();
@@ -303,7 +317,7 @@ void Stub::appendSupertypes(a_reference_type* type, void* /*context*/) {
     }
     int ok = 0;
     _namePlace = NamePlace{type, nullptr};
-    const RString arguments = constructor_type_parse_version_longue(superclass, nullptr, ok, 0);
+    const RString arguments = proposedArguments(superclass, ok);
     if (ok != 0) {
       _superArguments = arguments;
     } else {
@@ -334,6 +348,136 @@ void Stub::appendSupertypes(a_reference_type* type, void* /*context*/) {
     _classSection += "InterStub";
     _classSection += "{\n";
   }
+}
+
+// The modifiers, the keyword and the name of a class, an enum or a record
+// with its components. An enum cannot be declared final (the model marks one
+// without constant bodies so); a constant with a body is written without it.
+void Stub::writeClassHead(a_reference_type* type, void* context) {
+  switch (type->form) {
+    case tf_enum:
+      modifier_parse(type->modifiers & ~(MOD_FINAL | MOD_ABSTRACT), context);
+      _classSection += "enum ";
+      _classSection += walk::declarationName(type);
+      return;
+    case tf_record: {
+      modifier_parse(type->modifiers, context);
+      _classSection += "record ";
+      _classSection += walk::declarationName(type);
+      _classSection += _generic.typeParameterList(type->type_parameters);
+      _classSection += "(";
+      bool first = true;
+      for (a_variable* component : recordComponents(type)) {
+        if (!first) _classSection += ", ";
+        first = false;
+        _classSection += _generic.typeName(component->type);
+        _classSection += " ";
+        _classSection += walk::declarationName(component);
+      }
+      _classSection += ")";
+      return;
+    }
+    default:
+      modifier_parse(type->modifiers, context);
+      declaration_kind_parse(type->kind);
+      _classSection += " ";
+      _classSection += walk::declarationName(type);
+      _classSection += _generic.typeParameterList(type->type_parameters);
+      return;
+  }
+}
+
+// The constants first in the body, each with the arguments proposed for the
+// enum's own constructors.
+void Stub::writeEnumConstants(a_reference_type* type) {
+  int ok = 0;
+  const RString arguments = proposedArguments(type, ok);
+  _classSection += indentAt(indent_level + 1);
+  bool first = true;
+  forEachMember(type, [&](a_declaration* member) {
+    if (member->kind != dk_variable || !static_cast<a_variable*>(member)->is_enum_constant) return;
+    if (!first) _classSection += ", ";
+    first = false;
+    _classSection += walk::declarationName(member);
+    if (ok != 0 && arguments.get_length() > 0) {
+      _classSection += "(";
+      _classSection += arguments;
+      _classSection += ")";
+    }
+  });
+  _classSection += ";\n";
+}
+
+std::vector<a_variable*> Stub::recordComponents(a_reference_type* type) {
+  std::vector<a_variable*> components;
+  forEachMember(type, [&](a_declaration* member) {
+    if (member->kind == dk_variable && static_cast<a_variable*>(member)->is_record_component) {
+      components.push_back(static_cast<a_variable*>(member));
+    }
+  });
+  return components;
+}
+
+// values() and valueOf(String), which a class file of an enum declares and
+// Java declares implicitly in the stub.
+bool Stub::isImplicitEnumMethod(a_reference_type* type, a_method* method) {
+  if (type->form != tf_enum || method->is_constructor || (method->modifiers & MOD_STATIC) == 0) return false;
+  const RString name = walk::declarationName(method);
+  const int count = parameterCount(method);
+  if (name == "values") return count == 0;
+  if (name != "valueOf" || count != 1) return false;
+  bool takesString = false;
+  forEachParameter(method, [&](a_variable* parameter) {
+    takesString = codeGen::get_type_Name(parameter->type) == "String";
+  });
+  return takesString;
+}
+
+// A record's canonical constructor takes its components' types in order.
+bool Stub::isCanonicalConstructor(a_method* constructor) {
+  if (constructor->is_compact) return true;
+  std::size_t i = 0;
+  bool same = true;
+  forEachParameter(constructor, [&](a_variable* parameter) {
+    same = same && i < _components.size() &&
+           codeGen::get_type_Name(parameter->type) == codeGen::get_type_Name(_components[i]->type);
+    ++i;
+  });
+  return same && i == _components.size();
+}
+
+// The first statement of a constructor's stub: super(...) with the proposed
+// arguments in a class, this(...) with the components' default values in a
+// record's other constructors; none in an enum and in a record's canonical
+// constructor, which is written compact.
+void Stub::writeConstructorCall(a_method* constructor, int level) {
+  const a_type_form form = _currentType == nullptr ? tf_class : _currentType->form;
+  if (form == tf_enum || (form == tf_record && isCanonicalConstructor(constructor))) return;
+  _classSection += indentAt(level + 2);
+  if (form != tf_record) {
+    _classSection += "super(";
+    _classSection += _superArguments;
+    _classSection += ");\n";
+    return;
+  }
+  const std::vector<a_variable*>& components = _components;
+  // A null is cast where another constructor takes as many arguments.
+  const auto arity = _constructorsByArity.find(static_cast<int>(components.size()));
+  const int sameArity = arity == _constructorsByArity.end() ? 0 : arity->second;
+  _classSection += "this(";
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    if (i > 0) _classSection += ", ";
+    const RString typeName = get_type_Name(components[i]->type);
+    const RString initial = _getInitialValue(typeName);
+    if (initial == "null" && sameArity > 1) {
+      _classSection += "(";
+      _classSection += typeName;
+      _classSection += ") null";
+    } else {
+      _classSection += initial;
+    }
+  }
+  _classSection += ");\n";
 }
 
 void Stub::appendNested(TextPieces&& nested) {
@@ -391,10 +535,14 @@ void Stub::writeMethod(a_method* method, const walk::TypeBindings* bindings) {
     returnsValue = resultName != "void";
   }
   _classSection += get_method_name(method);
-  _classSection += "(";
+  // A record's canonical constructor is written compact: its parameters
+  // are the components, and the fields are assigned implicitly.
+  const bool compact = method->is_constructor && _currentType != nullptr && _currentType->form == tf_record &&
+                       isCanonicalConstructor(method);
+  if (!compact) _classSection += "(";
   int counter = 0;
   bool first = true;
-  if (method->parameters != nullptr) {
+  if (!compact && method->parameters != nullptr) {
     for (a_declaration* parameter = method->parameters->declarations; parameter != nullptr;
          parameter = parameter->next) {
       if (!first) _classSection += ", ";
@@ -414,16 +562,11 @@ void Stub::writeMethod(a_method* method, const walk::TypeBindings* bindings) {
       ++counter;
     }
   }
-  _classSection += ")";
+  if (!compact) _classSection += ")";
   appendThrows(method, bindings);
   _namePlace = around;
   _classSection += " {\n";
-  if (method->is_constructor) {
-    _classSection += indentAt(level + 2);
-    _classSection += "super(";
-    _classSection += _superArguments;
-    _classSection += ");\n";
-  }
+  if (method->is_constructor) writeConstructorCall(method, level);
   if (returnsValue) {
     _classSection += indentAt(level + 2);
     _classSection += resultName;
@@ -602,6 +745,13 @@ RString Stub::get_Interface_Body() {
   return _interfaceBody;
 }
 
+// The candidates are the constructors the stub of the type has: its
+// non-private ones; at the top of a superclass proposal, when there is none,
+// the private ones, which only a class nested in the type can call and which
+// its stub keeps. A null argument is cast to its parameter's type when
+// another candidate takes as many arguments, so that the call is not
+// ambiguous; a parameter whose proposal fails takes null when no candidate
+// could be proposed whole.
 RString Stub::constructor_type_parse_version_longue(a_reference_type* type, void* context, int& ok, int flag) {
   ok = 0;
   if (type == nullptr) return "";
@@ -609,16 +759,18 @@ RString Stub::constructor_type_parse_version_longue(a_reference_type* type, void
   if (depth > kMaxProposalDepth) return "";
   const auto key = std::make_tuple(static_cast<const a_reference_type*>(type), depth, flag);
   if (const auto known = _proposals.find(key); known != _proposals.end()) {
-    ok = known->second.second;
-    return known->second.first;
+    ok = known->second.ok;
+    _lastCastTypes = known->second.castTypes;
+    return known->second.text;
   }
   ok = 1;
   ++stub_deep_function;
 
   const bool isArray = type->kind == dk_array;
+  std::vector<a_reference_type*> nameCasts;  // of the element proposal in an array's name
   bool withNew = true;
   RString name = proposalName(type, withNew, [&](a_reference_type* element) {
-    return constructor_type_parse_version_longue(element, context, ok, 1);
+    return nestedProposal(element, context, ok, nameCasts);
   });
   if (flag != 0) name = creationName(type, name);
   RString expr = "";
@@ -628,79 +780,148 @@ RString Stub::constructor_type_parse_version_longue(a_reference_type* type, void
     if (!isArray) expr += "( ";
   }
 
-  int found = 0;
+  const std::vector<a_method*> candidates = stubConstructors(type, flag == 0);
+  std::map<int, int> candidatesByArity;
+  for (const a_method* constructor : candidates) ++candidatesByArity[parameterCount(constructor)];
+
   int min = 9999;
   RString best = "";
-  forEachMember(type, [&](a_declaration* member) {
-    if (!isUsableConstructor(member)) return;
-    found = 1;
+  std::vector<a_reference_type*> bestCasts;
+  int fallbackMin = 9999;
+  RString fallback = "";
+  std::vector<a_reference_type*> fallbackCasts;
+  for (a_method* constructor : candidates) {
     ok = 1;
-    auto* constructor = static_cast<a_method*>(member);
-    if (constructor->parameters == nullptr) return;
+    if (constructor->parameters == nullptr) continue;
+    const bool castNulls = candidatesByArity[parameterCount(constructor)] > 1;
     RString args = "";
+    RString nullArgs = "";  // the same, with null for each argument that failed
+    std::vector<a_reference_type*> casts;
+    std::vector<a_reference_type*> nullCasts;
     int count = 0;
-    int argOk = 1;
     // Every argument must have been proposed: a failed proposal is no
     // expression, and the stub would not even parse.
     bool allProposed = true;
     forEachParameter(constructor, [&](a_variable* parameter) {
       if (parameter->type == nullptr || parameter->type->type == nullptr) return;
-      if (count > 0) args += ", ";
-      a_reference_type* parameterType = referencedType(parameter->type);
-      if (parameterType == type) {
-        // The expression built so far; for the bare argument list there is
-        // none, and the argument can only be null.
-        if (flag != 0) {
-          args += expr;
-          args += ")";
-        } else {
-          args += "null";
-        }
-        ++count;
+      if (count > 0) {
+        args += ", ";
+        nullArgs += ", ";
+      }
+      ++count;
+      int argOk = 1;
+      std::vector<a_reference_type*> argumentCasts;
+      const RString argument = argumentProposal(type, parameter, castNulls, context, argOk, argumentCasts);
+      if (argOk == 0) {
+        allProposed = false;
+        nullArgs += nullArgument(parameter, castNulls, nullCasts);
         return;
       }
-      const a_type_kind kind = parameter->type->type->kind;
-      if (const char* scalar = scalarProposal(kind)) args += scalar;
-      switch (kind) {
-        case tk_class:
-          if (parameterType != nullptr && (parameterType->modifiers & MOD_ABSTRACT) != 0) {
-            args += "null";
-          } else {
-            args += constructor_type_parse_version_longue(parameterType, context, argOk, 1);
-          }
-          break;
-        case tk_interface:
-          args += "null";
-          argOk = 1;
-          break;
-        case tk_array:
-          if (IsScalarType(parameter->type->element)) {
-            args += "new ";
-            args += codeGen::get_type_Name(parameter->type->element);
-            args += "[1]";
-          } else {
-            args += constructor_type_parse_version_longue(parameterType, context, argOk, 1);
-          }
-          break;
-        default:
-          if (scalarProposal(kind) == nullptr) args += "null";
-          break;
-      }
-      if (argOk == 0) allProposed = false;
-      ++count;
+      args += argument;
+      nullArgs += argument;
+      casts.insert(casts.end(), argumentCasts.begin(), argumentCasts.end());
+      nullCasts.insert(nullCasts.end(), argumentCasts.begin(), argumentCasts.end());
     });
-    if (flag != 0) args += ")";
-    if (count < min && argOk != 0 && allProposed) {
+    if (flag != 0) {
+      args += ")";
+      nullArgs += ")";
+    }
+    if (count < min && allProposed) {
       min = count;
       best = args;
+      bestCasts = std::move(casts);
     }
-  });
+    if (count < fallbackMin) {
+      fallbackMin = count;
+      fallback = nullArgs;
+      fallbackCasts = std::move(nullCasts);
+    }
+  }
+  if (!candidates.empty() && min == 9999) {
+    best = fallback;
+    bestCasts = std::move(fallbackCasts);
+  }
   if (isArray) best += "[1]";
   expr += best;
-  if (found == 0 && !isArray) ok = 0;
+  if (candidates.empty() && !isArray) ok = 0;
   --stub_deep_function;
-  _proposals[key] = {expr, ok};
+  bestCasts.insert(bestCasts.begin(), nameCasts.begin(), nameCasts.end());
+  _proposals[key] = {expr, ok, bestCasts};
+  _lastCastTypes = std::move(bestCasts);
   return expr;
+}
+
+std::vector<a_method*> Stub::stubConstructors(a_reference_type* type, bool privateWhenNoOther) {
+  std::vector<a_method*> open;
+  std::vector<a_method*> closed;
+  forEachMember(type, [&](a_declaration* member) {
+    if (member == nullptr || member->kind != dk_method) return;
+    auto* method = static_cast<a_method*>(member);
+    if (!method->is_constructor) return;
+    ((method->modifiers & MOD_PRIVATE) == 0 ? open : closed).push_back(method);
+  });
+  return open.empty() && privateWhenNoOther ? closed : open;
+}
+
+int Stub::parameterCount(const a_method* method) {
+  int count = 0;
+  forEachParameter(method, [&](a_variable* parameter) {
+    if (parameter->type != nullptr && parameter->type->type != nullptr) ++count;
+  });
+  return count;
+}
+
+RString Stub::nullArgument(a_variable* parameter, bool cast, std::vector<a_reference_type*>& castTypes) {
+  if (!cast) return "null";
+  RString text = "(";
+  text += codeGen::get_type_Name(parameter->type);
+  text += ") null";
+  if (a_reference_type* type = referencedType(parameter->type)) castTypes.push_back(type);
+  return text;
+}
+
+RString Stub::proposedArguments(a_reference_type* type, int& ok) {
+  RString arguments = constructor_type_parse_version_longue(type, nullptr, ok, 0);
+  for (a_reference_type* cast : _lastCastTypes) _storePackageName(cast);
+  return arguments;
+}
+
+RString Stub::argumentProposal(a_reference_type* type, a_variable* parameter, bool castNulls, void* context,
+                               int& argOk, std::vector<a_reference_type*>& castTypes) {
+  a_reference_type* parameterType = referencedType(parameter->type);
+  // An argument of the type being proposed would need the proposal itself
+  // (the expression built so far names a constructor without arguments,
+  // which the type need not have): it is null.
+  if (parameterType == type) return nullArgument(parameter, castNulls, castTypes);
+  const a_type_kind kind = parameter->type->type->kind;
+  // A literal of the parameter's own type: an int literal does not convert
+  // to boolean, and in a call not to byte, short or char either.
+  switch (kind) {
+    case tk_boolean: return " false ";
+    case tk_byte: return "(byte) 0 ";
+    case tk_short: return "(short) 0 ";
+    case tk_char: return "(char) 0 ";
+    default: break;
+  }
+  if (const char* scalar = scalarProposal(kind)) return scalar;
+  switch (kind) {
+    case tk_class:
+      // An enum cannot be created, an abstract class not directly.
+      if (parameterType != nullptr && ((parameterType->modifiers & MOD_ABSTRACT) != 0 || parameterType->form == tf_enum)) {
+        return nullArgument(parameter, castNulls, castTypes);
+      }
+      return nestedProposal(parameterType, context, argOk, castTypes);
+    case tk_array:
+      if (IsScalarType(parameter->type->element)) {
+        RString text = "new ";
+        text += codeGen::get_type_Name(parameter->type->element);
+        text += "[1]";
+        return text;
+      }
+      return nestedProposal(parameterType, context, argOk, castTypes);
+    default:
+      return nullArgument(parameter, castNulls, castTypes);
+  }
 }
 
 void Stub::flushResults() {
@@ -721,4 +942,10 @@ void Stub::flushResults() {
   _written = commitGeneratedFile(result, text);
   if (!_written) return;
   Settings::flushLogStr("SRC", _resultFileName);
+}
+
+RString Stub::nestedProposal(a_reference_type* type, void* context, int& ok, std::vector<a_reference_type*>& castTypes) {
+  RString text = constructor_type_parse_version_longue(type, context, ok, 1);
+  castTypes.insert(castTypes.end(), _lastCastTypes.begin(), _lastCastTypes.end());
+  return text;
 }

@@ -130,6 +130,32 @@ class Stub : public codeGen {
   // then the interfaces.
   void completeInterfaceOnlyFile();
   static RString indentAt(int level);
+  // The constructors of a type that its stub has and a caller outside it
+  // may use: the non-private ones, or, when privateWhenNoOther and there is
+  // none, the private ones.
+  static std::vector<a_method*> stubConstructors(a_reference_type* type, bool privateWhenNoOther);
+  static int parameterCount(const a_method* method);
+  void writeClassHead(a_reference_type* type, void* context);
+  void writeEnumConstants(a_reference_type* type);
+  void writeConstructorCall(a_method* constructor, int level);
+  static std::vector<a_variable*> recordComponents(a_reference_type* type);
+  bool isImplicitEnumMethod(a_reference_type* type, a_method* method);
+  // Whether a constructor of the record being written is its canonical one:
+  // compact, or taking the components' types in order.
+  bool isCanonicalConstructor(a_method* constructor);
+  // "null", or "(T) null" with the parameter's type when cast; the type
+  // of a cast is added to castTypes.
+  RString nullArgument(a_variable* parameter, bool cast, std::vector<a_reference_type*>& castTypes);
+  // The argument proposed for one parameter of a constructor of type; argOk
+  // is cleared when a creation proposal fails.
+  RString argumentProposal(a_reference_type* type, a_variable* parameter, bool castNulls, void* context, int& argOk,
+                           std::vector<a_reference_type*>& castTypes);
+  // A creation proposal inside an argument list; its casts' types are added
+  // to castTypes.
+  RString nestedProposal(a_reference_type* type, void* context, int& ok, std::vector<a_reference_type*>& castTypes);
+  // The arguments of a call of type's constructors written in the stub; the
+  // packages of the types it casts to are imported.
+  RString proposedArguments(a_reference_type* type, int& ok);
   // Writes a nested interface's or class's text, each on lines of its own.
   void appendNested(TextPieces&& nested);
   // The superclass and interfaces of the class line, with their type arguments.
@@ -164,9 +190,20 @@ class Stub : public codeGen {
   // The copied on-demand imports: text -> the type whose members they import
   // (null for a package).
   std::map<std::string, const a_reference_type*> _copiedOnDemand;
+  a_reference_type* _currentType = nullptr;  // the class whose members are being written
+  // Of the record being written: its components, and how many of its stub's
+  // constructors take each number of arguments.
+  std::vector<a_variable*> _components;
+  std::map<int, int> _constructorsByArity;
   a_reference_type* _firstInterface = nullptr;
   // Each proposal by type, depth and flag, computed once: it depends on
   // nothing else, and the search over every constructor would otherwise
   // grow exponentially with the depth.
-  std::map<std::tuple<const a_reference_type*, int, int>, std::pair<RString, int>> _proposals;
+  struct Proposal {
+    RString text;
+    int ok = 0;
+    std::vector<a_reference_type*> castTypes;  // the types its nulls are cast to
+  };
+  std::map<std::tuple<const a_reference_type*, int, int>, Proposal> _proposals;
+  std::vector<a_reference_type*> _lastCastTypes;  // of the proposal last returned
 };

@@ -149,7 +149,15 @@ const Fixture kFixtureList[] = {
                            "metrics file each, numbered by the run, the test classes named after their files"},
     {"stubgen/members", "superclass, interfaces, static, void, abstract, native, final, private, nested, following"},
     {"stubgen/only_interfaces", "a file that declares only interfaces"},
-    {"stubgen/super_null", "a superclass without a usable constructor: super(null)"},
+    {"stubgen/super_null", "a superclass whose constructors are all private keeps them: its nested subclass calls one"},
+    {"stubgen/private_constructors", "a class with only private constructors and its nested subclass, both stubbed"},
+    {"stubgen/null_cast", "superclass arguments: an ambiguous null cast, primitive literals, a null for what cannot be "
+                          "created and for an argument of the type being created"},
+    {"stubgen/annotation_defaults", "annotation types as @interface with their elements' defaults of every kind"},
+    {"stubgen/enum_switch", "enums with their constants, a constant body and a constructor, used in switches"},
+    {"stubgen/record_accessors", "records with their components, compact and other constructors, used through "
+                                 "accessors"},
+    {"stubgen/kinds_from_jar", "typical mode: an enum and a record of a library jar stubbed from their class files"},
     {"stubgen/typical", "typical mode: hierarchy, filtered JDK classes, a class from a library jar, repeated uses"},
     {"stubgen/same_names_typical", "typical mode stubs the used class, not another class of its simple name"},
     {"stubgen/generics", "type parameters with bounds, parameterized supertypes, wildcards, arrays, varargs, "

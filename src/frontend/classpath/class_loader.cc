@@ -279,6 +279,19 @@ void ClassLoader::setSignature(const a_declaration* declaration, const std::u16s
   _signatures.emplace(declaration, signature);
 }
 
+namespace {
+
+// A record's component is the instance field of its name.
+bool isRecordComponent(const ClassFileInfo& info, const FieldInfo& field) {
+  if (!info.isRecord() || (field.accessFlags & acc::kStatic) != 0) return false;
+  for (const RecordComponentInfo& component : *info.recordComponents) {
+    if (component.name == field.name && component.descriptor == field.descriptor) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void ClassLoader::addFields(a_scope* members, const ClassFileInfo& info) {
   for (const FieldInfo& field : info.fields) {
     if (field.isSynthetic()) continue;
@@ -292,6 +305,7 @@ void ClassLoader::addFields(a_scope* members, const ClassFileInfo& info) {
     v->type = _builder.reference(typeOf(fieldType));
     v->is_field = true;
     v->is_enum_constant = (field.accessFlags & acc::kEnum) != 0;
+    v->is_record_component = isRecordComponent(info, field);
     ModelBuilder::addDeclaration(members, v);
     if (field.signature.has_value()) {
       setSignature(v, *field.signature);
@@ -325,6 +339,10 @@ void ClassLoader::addMethods(a_reference_type* type, a_scope* members, const Cla
     ModelBuilder::addDeclaration(members, m);
     m->parameters = _builder.newScope(sk_method, m, members);
     if (method.signature.has_value()) setSignature(m, *method.signature);
+    if (method.defaultValue.has_value()) {
+      m->default_value = _builder.name(*method.defaultValue);
+      m->default_value_length = static_cast<unsigned int>(method.defaultValue->size());
+    }
 
     // The descriptor of a constructor may start with parameters the compiler
     // added (the outer instance, an enum's name and ordinal); the generic

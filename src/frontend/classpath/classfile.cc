@@ -4,6 +4,9 @@
 #include "frontend/classpath/classfile.h"
 
 #include <bit>
+#include <charconv>
+#include <cmath>
+#include <string>
 
 #include "frontend/classpath/descriptor.h"
 
@@ -55,7 +58,7 @@ std::uint16_t attributeSince(std::string_view name) {
       {"ConstantValue", 45},   {"Code", 45},        {"Exceptions", 45},       {"SourceFile", 45},
       {"InnerClasses", 45},    {"Synthetic", 45},   {"Signature", 49},        {"EnclosingMethod", 49},
       {"MethodParameters", 52}, {"Module", 53},     {"NestHost", 55},         {"NestMembers", 55},
-      {"Record", 60},          {"PermittedSubclasses", 61},
+      {"Record", 60},          {"PermittedSubclasses", 61}, {"AnnotationDefault", 49},
   };
   for (const Known& known : kKnown) {
     if (known.name == name) return known.since;
@@ -118,6 +121,88 @@ bool walkModifiedUtf8(std::string_view bytes, Emit emit) {
 
 bool isModifiedUtf8(std::string_view bytes) {
   return walkModifiedUtf8(bytes, [](char16_t) {});
+}
+
+// The deepest nesting of arrays and annotations in an element value.
+constexpr int kMaxElementValueDepth = 64;
+
+void appendAscii(std::u16string& out, std::string_view text) {
+  for (const char c : text) out += static_cast<char16_t>(c);
+}
+
+// A class's name in Java from its internal form: "java/util/Map$Entry" is
+// "java.util.Map.Entry".
+std::u16string javaClassName(std::u16string_view internal) {
+  std::u16string name(internal);
+  for (char16_t& c : name) {
+    if (c == u'/' || c == u'$') c = u'.';
+  }
+  return name;
+}
+
+// A field type in Java: "int", "java.lang.String[][]".
+std::u16string javaTypeName(const FieldType& type) {
+  std::u16string name;
+  if (type.kind == FieldType::Kind::Class) {
+    name = javaClassName(type.className);
+  } else {
+    switch (type.base) {
+      case BaseType::Byte: name = u"byte"; break;
+      case BaseType::Char: name = u"char"; break;
+      case BaseType::Double: name = u"double"; break;
+      case BaseType::Float: name = u"float"; break;
+      case BaseType::Long: name = u"long"; break;
+      case BaseType::Short: name = u"short"; break;
+      case BaseType::Boolean: name = u"boolean"; break;
+      case BaseType::Void: name = u"void"; break;
+      default: name = u"int"; break;
+    }
+  }
+  for (int i = 0; i < type.dimensions; ++i) name += u"[]";
+  return name;
+}
+
+// A string or char literal of text between quote characters, with Java's
+// escapes for the quote, the backslash and the control characters; other
+// characters as they are.
+std::u16string quotedJava(std::u16string_view text, char16_t quote) {
+  std::u16string out(1, quote);
+  for (const char16_t c : text) {
+    switch (c) {
+      case u'\n': out += u"\\n"; break;
+      case u'\r': out += u"\\r"; break;
+      case u'\t': out += u"\\t"; break;
+      case u'\b': out += u"\\b"; break;
+      case u'\f': out += u"\\f"; break;
+      case u'\\': out += u"\\\\"; break;
+      default:
+        if (c == quote) {
+          out += u'\\';
+          out += c;
+        } else if (c < 0x20 || c == 0x7F) {
+          // An octal escape: a \u escape of a line end would end the literal.
+          const char digits[] = {'\\', static_cast<char>('0' + ((c >> 6) & 7)), static_cast<char>('0' + ((c >> 3) & 7)),
+                                 static_cast<char>('0' + (c & 7)), 0};
+          appendAscii(out, digits);
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += quote;
+  return out;
+}
+
+// A float or double literal with its suffix; the values without one are
+// written as constant divisions.
+template <typename Floating>
+std::string floatingText(Floating value, const char* suffix) {
+  const std::string zero = std::string("0.0") + suffix;
+  if (std::isnan(value)) return zero + " / " + zero;
+  if (std::isinf(value)) return (value < 0 ? "-1.0" : "1.0") + std::string(suffix) + " / " + zero;
+  char buffer[64];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, written.ptr) + suffix;
 }
 
 struct Constant {
@@ -447,6 +532,7 @@ class Parser {
       if (name == "Exceptions") return readClassList(method.exceptions, "a thrown exception");
       if (name == "Signature") return utf8Attribute(method.signature);
       if (name == "MethodParameters") return methodParameters(method);
+      if (name == "AnnotationDefault") return elementValue(method.defaultValue.emplace(), 0);
       if (name == "Code") method.hasCode = true;
       if (name == "Synthetic") method.syntheticAttribute = true;
       return skipAttribute();
@@ -515,6 +601,128 @@ class Parser {
       return fail(ClassFileError::BadAttribute, "ConstantValue does not fit the field's type");
     }
     return true;
+  }
+
+  // --- annotation element values (JVMS 4.7.16.1), rendered as Java text ---
+
+  // Appends the Java text of one element_value to out.
+  bool elementValue(std::u16string& out, int depth) {
+    if (depth > kMaxElementValueDepth) return fail(ClassFileError::BadAttribute, "element values nested too deeply");
+    std::uint8_t tag = 0;
+    std::uint16_t index = 0;
+    if (!u1(tag)) return false;
+    switch (tag) {
+      case 'B': case 'C': case 'D': case 'F': case 'I': case 'J': case 'S': case 'Z': case 's':
+        return u2(index) && constantText(static_cast<char>(tag), index, out);
+      case 'e': {
+        std::uint16_t nameIndex = 0;
+        FieldType type;
+        std::u16string name;
+        if (!u2(index) || !u2(nameIndex) || !descriptorAt(index, type) || !utf8(nameIndex, name)) return false;
+        if (type.kind != FieldType::Kind::Class || type.dimensions != 0 || !isUnqualifiedName(name)) {
+          return fail(ClassFileError::BadAttribute, "bad enum constant value");
+        }
+        out += javaClassName(type.className);
+        out += u'.';
+        out += name;
+        return true;
+      }
+      case 'c': {
+        std::u16string text;
+        if (!u2(index) || !utf8(index, text)) return false;
+        if (text == u"V") {
+          out += u"void.class";
+          return true;
+        }
+        FieldType type;
+        if (!parseFieldDescriptor(text, type)) return fail(ClassFileError::BadAttribute, "bad class value");
+        out += javaTypeName(type);
+        out += u".class";
+        return true;
+      }
+      case '@':
+        return annotationValue(out, depth + 1);
+      case '[': {
+        std::uint16_t count = 0;
+        if (!u2(count) || !fits(count, 3)) return false;
+        out += u'{';
+        for (std::uint16_t i = 0; i < count; ++i) {
+          if (i > 0) out += u", ";
+          if (!elementValue(out, depth + 1)) return false;
+        }
+        out += u'}';
+        return true;
+      }
+      default:
+        return fail(ClassFileError::BadAttribute, "unknown element value tag");
+    }
+  }
+
+  // An annotation: "@" the type, then its element-value pairs, if any, in
+  // parentheses.
+  bool annotationValue(std::u16string& out, int depth) {
+    std::uint16_t typeIndex = 0;
+    std::uint16_t count = 0;
+    FieldType type;
+    if (!u2(typeIndex) || !descriptorAt(typeIndex, type) || !u2(count) || !fits(count, 5)) return false;
+    if (type.kind != FieldType::Kind::Class || type.dimensions != 0) {
+      return fail(ClassFileError::BadAttribute, "bad annotation type");
+    }
+    out += u'@';
+    out += javaClassName(type.className);
+    if (count == 0) return true;
+    out += u'(';
+    for (std::uint16_t i = 0; i < count; ++i) {
+      std::uint16_t nameIndex = 0;
+      std::u16string name;
+      if (!u2(nameIndex) || !utf8(nameIndex, name)) return false;
+      if (!isUnqualifiedName(name)) return fail(ClassFileError::BadAttribute, "bad element name");
+      if (i > 0) out += u", ";
+      out += name;
+      out += u" = ";
+      if (!elementValue(out, depth)) return false;
+    }
+    out += u')';
+    return true;
+  }
+
+  bool descriptorAt(std::uint16_t index, FieldType& type) {
+    std::u16string text;
+    if (!utf8(index, text)) return false;
+    return parseFieldDescriptor(text, type).ok || fail(ClassFileError::BadAttribute, "bad descriptor in an element value");
+  }
+
+  // The literal of a constant of an element value: its tag says the type.
+  bool constantText(char tag, std::uint16_t index, std::u16string& out) {
+    const std::uint8_t wanted = tag == 's' ? kUtf8 : tag == 'D' ? kDouble : tag == 'F' ? kFloat : tag == 'J' ? kLong : kInteger;
+    if (!entry(index, wanted, "a constant of an element value")) return false;
+    const std::uint32_t at = _pool[index].offset;
+    switch (tag) {
+      case 's': {
+        std::u16string text;
+        utf8(index, text);
+        out += quotedJava(text, u'"');
+        return true;
+      }
+      case 'Z':
+        out += valueAt(at, 4) != 0 ? u"true" : u"false";
+        return true;
+      case 'C':
+        out += quotedJava(std::u16string(1, static_cast<char16_t>(valueAt(at, 4))), u'\'');
+        return true;
+      case 'J':
+        appendAscii(out, std::to_string(static_cast<std::int64_t>(valueAt(at, 8))) + "L");
+        return true;
+      case 'F':
+        appendAscii(out, floatingText(std::bit_cast<float>(static_cast<std::uint32_t>(valueAt(at, 4))), "f"));
+        return true;
+      case 'D':
+        appendAscii(out, floatingText(std::bit_cast<double>(valueAt(at, 8)), "d"));
+        return true;
+      default:  // B, I, S
+        appendAscii(out, std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(valueAt(at, 4)))));
+        return true;
+    }
   }
 
   bool methodParameters(MethodInfo& method) {

@@ -2,8 +2,9 @@
 // a plain description of the class, its fields and methods and the class
 // attributes the front end needs (InnerClasses, Signature, Record,
 // PermittedSubclasses, NestHost/NestMembers, EnclosingMethod, and of Module
-// its name, requires and exports). Method
-// bodies, annotations and other attributes are skipped.
+// its name, requires and exports), and an annotation element's default
+// value, rendered as Java text. Method bodies, annotations and other
+// attributes are skipped.
 //
 // Every index and length is checked: a truncated or corrupt file gives an
 // error status with a short reason, never a crash, and nothing is allocated
@@ -84,6 +85,10 @@ struct MethodInfo {
   std::optional<std::vector<MethodParameter>> parameters;  // the MethodParameters attribute
   bool syntheticAttribute = false;
   bool hasCode = false;
+  // An annotation element's AnnotationDefault as Java text ("3", "{}",
+  // "java.lang.Object.class", "p.Kind.A", "@p.Other(value = 1)"), class
+  // names fully qualified.
+  std::optional<std::u16string> defaultValue;
 
   bool isSynthetic() const { return syntheticAttribute || frontend::isSynthetic(accessFlags); }
   bool isBridge() const { return frontend::isBridge(accessFlags); }

@@ -429,6 +429,13 @@ a_method* DeclarationBinder::bindMethod(const ast::MethodDecl& method, a_referen
   }
   if (!method.isConstructor) m->result_type = typeReference(method.resultType, m->parameters);
   m->throws = classReferences(method.throws, m->parameters);
+  if (method.defaultValue != nullptr) {
+    // An annotation element's default, as written; it points into the
+    // file's text, which lives as long as the model.
+    const ast::Expr& value = *method.defaultValue;
+    m->default_value = _file.text().data() + value.offset;
+    m->default_value_length = value.end - value.offset;
+  }
   if (method.body != nullptr) bindLocalTypes(method.body, type, m->parameters, (bits & MOD_STATIC) != 0);
   _results.methods.push_back(BoundMethod{m, &method, type, &_file});
   return m;

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/base/binary_name.h"
 #include "frontend/java_tools.h"
 #include "frontend/model_fixture.h"
 
@@ -143,6 +144,85 @@ TEST_F(ClassFiles, LibraryJarOnTheClassPath) {
   ASSERT_NE(constructor, nullptr);
   EXPECT_TRUE(constructor->is_constructor);
   EXPECT_EQ(declarationsOf(constructor->parameters).size(), 2u);
+}
+
+// What a stub of a library's enum, record or annotation type needs: the
+// record's components, the enum's constants and the elements' defaults, as
+// the same declarations in a source give them.
+TEST_F(ClassFiles, LibraryKindsKeepComponentsConstantsAndDefaults) {
+  const char* const kinds =
+      "package acme;\n"
+      "public class Kinds {\n"
+      "  public record Slot(String name, int size) { static int count; }\n"
+      "  public enum Phase { START, STOP; int order; }\n"
+      "  public @interface Mark { int value() default 3; String[] names() default {}; Phase phase() default "
+      "Phase.STOP; long none(); }\n"
+      "}\n";
+  testing_fs::TempDir lib;
+  ASSERT_EQ(testing_java::compileJava(lib, {{"acme/Kinds.java", kinds}}), "");
+  ScopedClassPath classPath(lib / "classes");
+  ASSERT_EQ(analyse({{"Use.java", "class Use { acme.Kinds.Slot slot; acme.Kinds.Phase phase; acme.Kinds.Mark mark; }\n"},
+                     {"local/Kinds.java", "package local;" + std::string(kinds).substr(std::string("package acme;").size())}},
+                    true),
+            kFrontEndOk);
+  a_reference_type* use = type(unit("Use.java"), "Use");
+  ASSERT_NE(use, nullptr);
+  auto fieldType = [&](const char* name) -> a_reference_type* {
+    const auto* field = static_cast<a_variable*>(member(use, name));
+    if (field == nullptr || field->type == nullptr || field->type->type == nullptr) return nullptr;
+    return field->type->type->declaration;
+  };
+  a_reference_type* fromSource = type(unit("local/Kinds.java"), "Kinds");
+  ASSERT_NE(fromSource, nullptr);
+  const struct {
+    const char* origin;
+    a_reference_type* slot;
+    a_reference_type* phase;
+    a_reference_type* mark;
+    const char* phaseDefault;
+  } origins[] = {
+      {"class file", fieldType("slot"), fieldType("phase"), fieldType("mark"), "acme.Kinds.Phase.STOP"},
+      {"source", static_cast<a_reference_type*>(member(fromSource, "Slot")),
+       static_cast<a_reference_type*>(member(fromSource, "Phase")),
+       static_cast<a_reference_type*>(member(fromSource, "Mark")), "Phase.STOP"},
+  };
+  for (const auto& o : origins) {
+    SCOPED_TRACE(o.origin);
+    ASSERT_NE(o.slot, nullptr);
+    ASSERT_NE(o.phase, nullptr);
+    ASSERT_NE(o.mark, nullptr);
+    // A class-file type's members are read when first needed.
+    for (a_reference_type* t : {o.slot, o.phase, o.mark}) fe_ensure_members(t);
+    if (std::string(o.origin) == "class file") {
+      EXPECT_EQ(o.slot->compilation_unit->kind, cuk_class_file);
+    } else {
+      EXPECT_EQ(o.slot->compilation_unit->kind, cuk_java_source);
+    }
+    EXPECT_EQ(o.slot->form, tf_record);
+    EXPECT_EQ(o.phase->form, tf_enum);
+    EXPECT_EQ(o.mark->form, tf_annotation);
+    // Each field's marks, "" for a field not found.
+    auto marks = [](const a_reference_type* t, const char* name) {
+      const a_declaration* d = member(t, name);
+      if (d == nullptr || d->kind != dk_variable) return std::string();
+      const auto* v = static_cast<const a_variable*>(d);
+      return std::string(v->is_record_component ? "component" : v->is_enum_constant ? "constant" : "field");
+    };
+    EXPECT_EQ(marks(o.slot, "name"), "component");
+    EXPECT_EQ(marks(o.slot, "size"), "component");
+    EXPECT_EQ(marks(o.slot, "count"), "field");
+    EXPECT_EQ(marks(o.phase, "START"), "constant");
+    EXPECT_EQ(marks(o.phase, "order"), "field");
+    auto defaultOf = [](const a_reference_type* t, const char* name) {
+      const auto* element = static_cast<const a_method*>(member(t, name));
+      if (element == nullptr || element->default_value == nullptr) return std::string("(none)");
+      return frontend::toUtf8(std::u16string_view(element->default_value, element->default_value_length));
+    };
+    EXPECT_EQ(defaultOf(o.mark, "value"), "3");
+    EXPECT_EQ(defaultOf(o.mark, "names"), "{}");
+    EXPECT_EQ(defaultOf(o.mark, "phase"), o.phaseDefault);
+    EXPECT_EQ(defaultOf(o.mark, "none"), "(none)");
+  }
 }
 
 TEST_F(ClassFiles, SourceOnTheClassPathIsAnalysedOnDemand) {

@@ -82,6 +82,32 @@ public interface Api {
 )"},
     {"p/Gr\xC3\xB6\xC3\x9F" "e.java", "package p;\npublic class Gr\xC3\xB6\xC3\x9F" "e { public int \xC3\xB1; }\n"},
     {"p/package-info.java", "@Deprecated\npackage p;\n"},
+    {"p/Defaults.java", R"(package p;
+public @interface Defaults {
+  int i() default -2147483648;
+  long j() default 1L << 40;
+  byte b() default -3;
+  short s() default 300;
+  char c() default '\n';
+  char q() default '\'';
+  boolean z() default true;
+  float f() default 1.5f;
+  float nan() default Float.NaN;
+  double d() default -2.25;
+  double inf() default Double.NEGATIVE_INFINITY;
+  String str() default "a\"b\\c\u00e9\0";
+  Class<?> k() default String[].class;
+  Class<?> v() default void.class;
+  Class<?> prim() default int.class;
+  Thread.State e() default Thread.State.NEW;
+  Deprecated ann() default @Deprecated(since = "9", forRemoval = true);
+  Deprecated plain() default @Deprecated;
+  int[] empty() default {};
+  String[] one() default "x";
+  Thread.State[] arr() default {Thread.State.NEW, Thread.State.BLOCKED};
+  long none();
+}
+)"},
 };
 
 class CompiledClassTest : public ::testing::Test {
@@ -434,6 +460,46 @@ TEST_F(CompiledClassTest, DecodesNonAsciiNames) {
   EXPECT_TRUE(isSafeBinaryName(std::u16string_view(info.thisClass)));
 }
 
+// An annotation element's default, as the Java text of its value.
+TEST_F(CompiledClassTest, RendersAnnotationDefaultsAsJava) {
+  const ClassFileInfo info = load("classes/p/Defaults.class");
+  const struct {
+    std::u16string_view element;
+    std::u16string_view text;
+  } cases[] = {
+      {u"i", u"-2147483648"},
+      {u"j", u"1099511627776L"},
+      {u"b", u"-3"},
+      {u"s", u"300"},
+      {u"c", u"'\\n'"},
+      {u"q", u"'\\''"},
+      {u"z", u"true"},
+      {u"f", u"1.5f"},
+      {u"nan", u"0.0f / 0.0f"},
+      {u"d", u"-2.25d"},
+      {u"inf", u"-1.0d / 0.0d"},
+      {u"str", u"\"a\\\"b\\\\c\u00e9\\000\""},
+      {u"k", u"java.lang.String[].class"},
+      {u"v", u"void.class"},
+      {u"prim", u"int.class"},
+      {u"e", u"java.lang.Thread.State.NEW"},
+      {u"ann", u"@java.lang.Deprecated(since = \"9\", forRemoval = true)"},
+      {u"plain", u"@java.lang.Deprecated"},
+      {u"empty", u"{}"},
+      {u"one", u"{\"x\"}"},
+      {u"arr", u"{java.lang.Thread.State.NEW, java.lang.Thread.State.BLOCKED}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(toUtf8(c.element));
+    const MethodInfo* element = method(info, c.element);
+    ASSERT_NE(element, nullptr);
+    ASSERT_TRUE(element->defaultValue.has_value());
+    EXPECT_EQ(toUtf8(*element->defaultValue), toUtf8(c.text));
+  }
+  ASSERT_NE(method(info, u"none"), nullptr);
+  EXPECT_FALSE(method(info, u"none")->defaultValue.has_value());
+}
+
 TEST_F(CompiledClassTest, EveryTruncationIsAnError) {
   const std::string bytes = bytesOf("classes/p/Members.class");
   ASSERT_GT(bytes.size(), 100u);
@@ -450,7 +516,8 @@ TEST_F(CompiledClassTest, EveryTruncationIsAnError) {
 // Random single-byte damage: the parser either rejects the file or gives a
 // description whose names and descriptors are well formed.
 TEST_F(CompiledClassTest, DamagedBytesNeverGiveMalformedResults) {
-  for (const char* file : {"classes/p/Members.class", "classes/p/Point.class", "classes/p/Outer.class"}) {
+  for (const char* file : {"classes/p/Members.class", "classes/p/Point.class", "classes/p/Outer.class",
+                           "classes/p/Defaults.class"}) {
     const std::string original = bytesOf(file);
     std::mt19937 random(1234);
     int rejected = 0;

@@ -17,7 +17,7 @@ public class Registry extends Object implements InterStub{
     public static class Local extends Registry implements InterStub{
     
         public Local() {
-            super(null);
+            super();
             entermethod("Local()");
             //Please type your code hereafter
 
@@ -42,6 +42,15 @@ public class Registry extends Object implements InterStub{
     }
 
 
+
+    private Registry() {
+        super();
+        entermethod("Registry()");
+        //Please type your code hereafter
+
+
+        exitmethod("Registry()");
+    }
 
     public void entermethod(String name) {}
     public void exitmethod(String name) {}

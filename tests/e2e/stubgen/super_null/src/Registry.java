@@ -1,4 +1,4 @@
-// A superclass without a constructor a subclass stub could call.
+// A superclass whose only constructor is private, called by its nested subclass.
 public class Registry {
     private Registry() {
     }

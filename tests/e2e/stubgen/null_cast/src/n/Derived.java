@@ -1,0 +1,7 @@
+package n;
+
+public class Derived extends Base {
+    public Derived() {
+        super("derived");
+    }
+}

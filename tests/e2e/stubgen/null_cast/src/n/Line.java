@@ -1,0 +1,6 @@
+package n;
+
+public class Line {
+    public Line(Node head) {
+    }
+}

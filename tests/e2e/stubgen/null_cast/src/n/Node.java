@@ -1,0 +1,7 @@
+package n;
+
+// Its only constructor takes another Node.
+public class Node {
+    public Node(int value, Node next) {
+    }
+}

@@ -1,0 +1,7 @@
+package n;
+
+public class Switches extends Flags {
+    public Switches() {
+        super(true, 'x', (byte) 1, (short) 2, 3L);
+    }
+}

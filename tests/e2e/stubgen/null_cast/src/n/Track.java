@@ -1,0 +1,7 @@
+package n;
+
+public class Track extends Line {
+    public Track() {
+        super(new Node(1, null));
+    }
+}

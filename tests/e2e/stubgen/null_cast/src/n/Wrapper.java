@@ -1,0 +1,7 @@
+package n;
+
+public class Wrapper extends Holder {
+    public Wrapper() {
+        super(Token.next());
+    }
+}
