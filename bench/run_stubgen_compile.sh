@@ -122,7 +122,7 @@ report() {
 unknown_names() {
   echo "unknown classes and packages (but Object and InterStub), the 12 most frequent:"
   sed -n 's/^cannot find symbol (class \(.*\))$/class \1/p; s/^package \([^ ]*\) is not visible$/package \1/p
-    s/^package \([^ ]*\) does not exist$/package \1/p' | grep -v -x -e 'class Object' -e 'class InterStub' \
+    s/^package \([^ ]*\) does not exist$/package \1/p' | { grep -v -x -e 'class Object' -e 'class InterStub' || true; } \
     | sort | uniq -c | sort -rn | head -12 | sed 's/^/  /'
 }
 
