@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "frontend/base/binary_name.h"
+#include "frontend/base/visited_set.h"
 #include "frontend/sema/attributor.h"
 #include "frontend/sema/attributor_env.h"
 
@@ -178,11 +179,11 @@ void Attributor::collectMethodsUncached(a_reference_type* type, std::u16string_v
   // Each type once, however deep the chain and however many paths lead to
   // an interface.
   std::vector<a_reference_type*> order;
-  std::unordered_set<const a_reference_type*> listed;
+  VisitedSet<a_reference_type> listed;
   auto add = [&order, &listed](a_reference_type* t) {
-    if (t != nullptr && listed.insert(t).second) order.push_back(t);
+    if (t != nullptr && listed.insert(t)) order.push_back(t);
   };
-  for (a_reference_type* t = type; t != nullptr && listed.insert(t).second;
+  for (a_reference_type* t = type; t != nullptr && listed.insert(t);
        t = t->superclass != nullptr ? t->superclass->reference_type : nullptr) {
     order.push_back(t);
   }
@@ -221,7 +222,7 @@ void Attributor::collectMethodsUncached(a_reference_type* type, std::u16string_v
   // The members of Object are members of every interface.
   if (sawInterface && depth == 0) {
     a_reference_type* object = _types.known("java/lang/Object");
-    if (listed.count(object) == 0) {
+    if (!listed.contains(object)) {
       collectMethodsUncached(object, name, out, depth + 1);
     }
   }

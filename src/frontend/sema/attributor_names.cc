@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frontend/base/binary_name.h"
+#include "frontend/base/visited_set.h"
 #include "frontend/sema/attributor_env.h"
 
 namespace frontend {
@@ -121,12 +122,12 @@ a_variable* Attributor::findFieldIn(a_reference_type* type, std::u16string_view 
   // over each type once, so that neither deep chains nor hierarchies that
   // reach one interface along many paths cost more than their size.
   std::vector<a_reference_type*> pending{type};
-  std::unordered_set<const a_reference_type*> visited;
+  VisitedSet<a_reference_type> visited;
   bool inherited = false;
   while (!pending.empty()) {
     a_reference_type* t = pending.back();
     pending.pop_back();
-    if (t == nullptr || !visited.insert(t).second) continue;
+    if (t == nullptr || !visited.insert(t)) continue;
     _types.ensureMembers(t);
     a_variable* field = nullptr;
     _scopeIndex.forEachNamed(t->members, name, [&field](a_declaration* d) {

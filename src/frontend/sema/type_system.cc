@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "frontend/base/binary_name.h"
+#include "frontend/base/visited_set.h"
 #include "frontend/classpath/class_loader.h"
 #include "frontend/sema/type_resolver.h"
 
@@ -627,12 +628,12 @@ bool TypeSystem::isSubclass(const a_reference_type* sub, const a_reference_type*
   // Each type once: cycles in erroneous code end, and many paths to one
   // interface cost one visit.
   std::vector<const a_reference_type*> work{sub};
-  std::unordered_set<const a_reference_type*> seen;
+  VisitedSet<a_reference_type> seen;
   while (!work.empty()) {
     const a_reference_type* t = work.back();
     work.pop_back();
     if (t == super) return true;
-    if (!seen.insert(t).second) continue;
+    if (!seen.insert(t)) continue;
     if (t->superclass != nullptr && t->superclass->reference_type != nullptr) {
       work.push_back(t->superclass->reference_type);
     }
