@@ -7,6 +7,14 @@ namespace frontend {
 
 namespace {
 
+bool isClassOrInterface(const a_declaration* d) {
+  return d != nullptr && (d->kind == dk_class || d->kind == dk_interface);
+}
+
+constexpr int kMaxEnclosing = 64;
+
+}  // namespace
+
 a_type_kind baseTypeKind(BaseType base) {
   switch (base) {
     case BaseType::Byte: return tk_byte;
@@ -21,14 +29,6 @@ a_type_kind baseTypeKind(BaseType base) {
   }
   return tk_error;
 }
-
-bool isClassOrInterface(const a_declaration* d) {
-  return d != nullptr && (d->kind == dk_class || d->kind == dk_interface);
-}
-
-constexpr int kMaxEnclosing = 64;
-
-}  // namespace
 
 SignatureModel::SignatureModel(ModelBuilder& builder, ClassNamed classNamed)
     : _builder(builder), _classNamed(std::move(classNamed)) {}

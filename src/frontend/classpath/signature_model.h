@@ -15,6 +15,9 @@
 
 namespace frontend {
 
+// The model's kind of a descriptor's base type.
+a_type_kind baseTypeKind(BaseType base);
+
 class SignatureModel {
  public:
   // classNamed gives the type of an internal name ("java/util/Map$Entry"),

@@ -7,6 +7,7 @@
 #include "frontend/base/binary_name.h"
 #include "frontend/base/visited_set.h"
 #include "frontend/classpath/class_loader.h"
+#include "frontend/classpath/signature_model.h"
 #include "frontend/sema/type_resolver.h"
 
 namespace frontend {
@@ -19,20 +20,6 @@ std::u16string_view nameOf(const a_declaration* d) {
   return d == nullptr || d->name == nullptr ? std::u16string_view() : std::u16string_view(d->name, d->name_length);
 }
 
-a_type_kind baseKind(BaseType base) {
-  switch (base) {
-    case BaseType::Byte: return tk_byte;
-    case BaseType::Char: return tk_char;
-    case BaseType::Double: return tk_double;
-    case BaseType::Float: return tk_float;
-    case BaseType::Int: return tk_int;
-    case BaseType::Long: return tk_long;
-    case BaseType::Short: return tk_short;
-    case BaseType::Boolean: return tk_boolean;
-    case BaseType::Void: return tk_void;
-  }
-  return tk_error;
-}
 
 struct Wrapper {
   a_type_kind kind;
@@ -372,7 +359,7 @@ const JType* TypeSystem::fromSignature(const TypeSignature& signature, a_declara
   const JType* t = nullptr;
   switch (signature.kind) {
     case TypeSignature::Kind::Base:
-      t = _factory.primitive(baseKind(signature.base));
+      t = _factory.primitive(baseTypeKind(signature.base));
       break;
     case TypeSignature::Kind::TypeVariable: {
       TypeVariable* v = signatureVariable(signature.typeVariable, context);
