@@ -18,7 +18,8 @@
 #          classes are invisible;
 #  javac-sc  -sc on every source of com.sun.tools.javac.util, .tree and .code
 #          (all javac sources analysed); all stubs compile together with the
-#          same javac options.
+#          same javac options, the rest of jdk.compiler's sources on the
+#          source path in place of the classes the stubs stand for.
 #   [PARTS="jdk lib javac-tc javac-sc"] [JOBS=6] [KEEP_WORK=1] \
 #   bash bench/run_stubgen_compile.sh [build-dir] [cache-dir] [archive] [package-dir] [jar]
 # JOBS (at most 6 by default, never more than the CPUs) bounds the javac and
@@ -326,7 +327,24 @@ if want javac-sc; then
   awk '$1 == "SRC" { print $2 }' "$work/sc.log" > "$work/sc-stubs.txt"
   echo "== -sc on the $(wc -l < "$work/sc-sources.txt") sources of com.sun.tools.javac.util, .tree and .code:" \
     "$(wc -l < "$work/sc-stubs.txt") stub files"
-  together "all stubs together" "$work/sc-stubs.txt" "${limited[@]}"
+  # The rest of jdk.compiler stays available as sources: a copy of the module's
+  # tree without the stubbed files and without module-info.java (the sources
+  # compile in the unnamed module), so that the stubs are checked against the
+  # real classes they refer to, and those classes against the stubs.
+  # The java.base packages that jdk.compiler's sources import and that java.base
+  # exports to jdk.compiler only; in the unnamed module they need exporting.
+  internal_exports=()
+  for p in jdk.internal.javac jdk.internal.misc jdk.internal.jmod; do
+    internal_exports+=(--add-exports "java.base/$p=ALL-UNNAMED")
+  done
+  rest="$work/sc-rest"
+  rm -rf "$rest"
+  cp -al "$cache_abs/jdk.compiler" "$rest" 2>/dev/null || cp -a "$cache_abs/jdk.compiler" "$rest"
+  rm -f "$rest/module-info.java"
+  while read -r f; do rm -f "$rest/${f#"$cache_abs/jdk.compiler/"}"; done < "$work/sc-sources.txt"
+  together "all stubs together, the rest of jdk.compiler on the source path" "$work/sc-stubs.txt" \
+    "${limited[@]}" -sourcepath "$rest" -implicit:none "${internal_exports[@]}"
+  echo "(the errors above are in the stubs and in the real sources they are compiled with)"
   echo "(javac-sc: $(since "$part_start") s)"
 fi
 echo "(the whole bench: $(since "$bench_start") s, $jobs jobs)"

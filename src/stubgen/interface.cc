@@ -2,9 +2,12 @@
 // method declarations, member interfaces and the stubs of its member classes.
 #include "stubgen/interface.h"
 
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "frontend/front_end.h"
+#include "stubgen/constant_value.h"
 #include "stubgen/stub.h"
 #include "testgen/test_case.h"
 #include "walk/output_location.h"
@@ -209,7 +212,10 @@ RString Interface::variable_parse(a_variable* variable) {
     _text += " ";
     _text += walk::declarationName(variable);
     _text += " = ";
-    _text += _getInitialValue(typeName);
+    // A constant keeps its value: code compiled against the stub may need it
+    // as a constant (case labels), distinct from the others.
+    const std::optional<std::string> constant = stubgen::constantLiteral(variable);
+    _text += constant ? RString(constant->c_str()) : _getInitialValue(typeName);
     _text += ";\n";
   }
   return "";

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "driver/messages.h"
 #include "driver/settings.h"
 #include "frontend/front_end.h"
+#include "stubgen/constant_value.h"
 #include "stubgen/interface.h"
 #include "testgen/test_case.h"
 #include "walk/output_location.h"
@@ -630,7 +632,10 @@ RString Stub::variable_parse(a_variable* variable) {
     _classSection += " ";
     _classSection += walk::declarationName(variable);
     _classSection += " = ";
-    _classSection += _getInitialValue(typeName);
+    // A constant keeps its value: code compiled against the stub may need it
+    // as a constant (case labels), distinct from the others.
+    const std::optional<std::string> constant = stubgen::constantLiteral(variable);
+    _classSection += constant ? RString(constant->c_str()) : _getInitialValue(typeName);
     _classSection += ";\n";
   }
   --indent_level;
@@ -874,9 +879,13 @@ int Stub::parameterCount(const a_method* method) {
 RString Stub::nullArgument(a_variable* parameter, bool cast, std::vector<a_reference_type*>& castTypes) {
   if (!cast) return "null";
   RString text = "(";
-  text += codeGen::get_type_Name(parameter->type);
+  // A class is named so that the name resolves where the stub writes it;
+  // its package is recorded only if this proposal is the one kept.
+  a_reference_type* type = referencedType(parameter->type);
+  const bool named = parameter->type->element == nullptr && isClassOrInterface(type);
+  text += named ? className(type) : codeGen::get_type_Name(parameter->type);
   text += ") null";
-  if (a_reference_type* type = referencedType(parameter->type)) castTypes.push_back(type);
+  if (type != nullptr) castTypes.push_back(type);
   return text;
 }
 

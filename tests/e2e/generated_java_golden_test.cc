@@ -171,6 +171,10 @@ const Fixture kFixtureList[] = {
                                 "outer class; an import of a class the stub does not name is dropped"},
     {"stubgen/outer_qualified", "member types of other classes, two of one simple name: named through their outer "
                                 "classes"},
+    {"stubgen/typical_constants_local", "typical mode: constants of a stubbed class and interface keep their values "
+                                        "for the case labels of the class under test; a local class of the class "
+                                        "under test gets no stub; a null cast names a member type through its outer "
+                                        "class"},
 };
 
 class GoldenTestGeneration : public TestGeneration, public testing::WithParamInterface<Fixture> {

@@ -16,7 +16,7 @@ import a.*;
 
 public  @interface Tag {
 
-    public final static int SIZE = 0;
+    public final static int SIZE = 4;
 
     public int value() default 3;
 

@@ -64,7 +64,7 @@ public class Calc extends Base implements Job, InterStub {
     }
 
 
-    public final static int MAX = 0;
+    public final static int MAX = 10;
     protected String label = null;
 
     public Calc() {

@@ -17,7 +17,7 @@ import p.*;
 
 public  interface Job extends Runnable, Named{
 
-    public final static int PRIORITY = 0;
+    public final static int PRIORITY = 5;
 
     public void schedule(String when) throws IOException;
 

@@ -1,0 +1,6 @@
+package meta;
+
+public class Holder {
+    public Holder(Tags tags) {
+    }
+}
