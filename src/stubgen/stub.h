@@ -140,6 +140,9 @@ class Stub : public codeGen {
   void writeConstructorCall(a_method* constructor, int level);
   static std::vector<a_variable*> recordComponents(a_reference_type* type);
   bool isImplicitEnumMethod(a_reference_type* type, a_method* method);
+  static bool isFinalEnumMethod(const a_reference_type* type, const a_method* method);
+  // The name of the local holding a method stub's result: one no parameter has.
+  static RString resultLocalName(const a_method* method);
   // Whether a constructor of the record being written is its canonical one:
   // compact, or taking the components' types in order.
   bool isCanonicalConstructor(a_method* constructor);
@@ -148,8 +151,14 @@ class Stub : public codeGen {
   RString nullArgument(a_variable* parameter, bool cast, std::vector<a_reference_type*>& castTypes);
   // The argument proposed for one parameter of a constructor of type; argOk
   // is cleared when a creation proposal fails.
-  RString argumentProposal(a_reference_type* type, a_variable* parameter, bool castNulls, void* context, int& argOk,
-                           std::vector<a_reference_type*>& castTypes);
+  RString argumentProposal(a_reference_type* type, a_variable* parameter, bool castNulls, bool superCall,
+                           void* context, int& argOk, std::vector<a_reference_type*>& castTypes);
+  // Accessibility from the class being stubbed: its package, its top-level
+  // class; a class and a constructor of type (superCall: called by super()).
+  bool samePackage(const a_reference_type* type) const;
+  bool sameTopLevel(const a_reference_type* type) const;
+  bool isAccessibleType(const a_reference_type* type) const;
+  bool isAccessibleConstructor(const a_reference_type* type, const a_method* constructor, bool superCall) const;
   // A creation proposal inside an argument list; its casts' types are added
   // to castTypes.
   RString nestedProposal(a_reference_type* type, void* context, int& ok, std::vector<a_reference_type*>& castTypes);
