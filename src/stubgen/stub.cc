@@ -352,6 +352,7 @@ void Stub::appendSupertypes(a_reference_type* type, void* /*context*/) {
       if (!_quiet) printMessage(kContext, kNoSuperConstructor, QStringList{fromLocal(superName)});
       _superArguments = "null";
     }
+    _superQualifier = superQualifier(superclass);
   }
   _namePlace = NamePlace{enclosingStubType(type), type};
   if (type->interfaces != nullptr) {
@@ -490,6 +491,7 @@ void Stub::writeConstructorCall(a_method* constructor, int level) {
   if (form == tf_enum || (form == tf_record && isCanonicalConstructor(constructor))) return;
   _classSection += indentAt(level + 2);
   if (form != tf_record) {
+    _classSection += _superQualifier;
     _classSection += "super(";
     _classSection += _superArguments;
     _classSection += ");\n";
@@ -917,6 +919,44 @@ RString Stub::constructor_type_parse_version_longue(a_reference_type* type, void
   return expr;
 }
 
+// An inner superclass is created with an instance of its outer class: the
+// class's own when the class is an inner class of it (or of a subclass of
+// it), at any depth; otherwise one written before super, created by a
+// proposal, or a null of the outer class where none can be.
+RString Stub::superQualifier(a_reference_type* superclass) {
+  if (superclass->is_top_level || superclass->kind != dk_class) return "";
+  const a_reference_type* outer = enclosingStubType(superclass);
+  if (outer == nullptr) return "";
+  for (const a_reference_type* around = _type; around != nullptr && !around->is_top_level;) {
+    around = enclosingStubType(around);
+    if (around != nullptr && isSubclassOf(around, outer)) return "";
+  }
+  auto* outerType = const_cast<a_reference_type*>(outer);
+  int ok = 0;
+  std::vector<a_reference_type*> casts;
+  const RString created = nestedProposal(outerType, nullptr, ok, casts);
+  for (a_reference_type* cast : casts) _storePackageName(cast);
+  RString text;
+  if (ok != 0) {
+    text = created;
+  } else {
+    _storePackageName(outerType);
+    text = "((";
+    text += className(outerType);
+    text += ") null)";
+  }
+  text += ".";
+  return text;
+}
+
+bool Stub::isSubclassOf(const a_reference_type* type, const a_reference_type* super) {
+  for (int depth = 0; type != nullptr && depth < 64; ++depth) {
+    if (type == super) return true;
+    type = type->superclass == nullptr ? nullptr : type->superclass->reference_type;
+  }
+  return false;
+}
+
 bool Stub::samePackage(const a_reference_type* type) const {
   return _type != nullptr && unitPackage(type) == unitPackage(_type);
 }
@@ -975,10 +1015,26 @@ int Stub::parameterCount(const a_method* method) {
 RString Stub::nullArgument(a_variable* parameter, bool cast, std::vector<a_reference_type*>& castTypes) {
   if (!cast) return "null";
   RString text = "(";
-  text += codeGen::get_type_Name(parameter->type);
+  text += castTypeText(parameter->type);
   text += ") null";
   if (a_reference_type* type = referencedType(parameter->type)) castTypes.push_back(type);
   return text;
+}
+
+// Classes are named as at the place of the call, like every class of the
+// stub; the packages of the proposal chosen are recorded with its casts.
+RString Stub::castTypeText(const a_type_reference* reference) {
+  const a_type* type = reference == nullptr ? nullptr : reference->type;
+  if (type == nullptr) return "";
+  if (type->kind == tk_class || type->kind == tk_interface) return className(type->declaration);
+  if (type->kind == tk_array && reference->element != nullptr) {
+    RString text = castTypeText(reference->element);
+    if (text.get_length() > 0) {
+      text += "[]";
+      return text;
+    }
+  }
+  return codeGen::get_type_Name(const_cast<a_type_reference*>(reference));
 }
 
 RString Stub::proposedArguments(a_reference_type* type, int& ok) {

@@ -112,6 +112,7 @@ class Stub : public codeGen {
   int _classDone = 0;
   RList<RString> _followingClasses;
   RString _superArguments = "";
+  RString _superQualifier = "";  // "outer." before super( for an inner superclass, or ""
 
  private:
   // The package line, the package directory and the copied imports of the
@@ -149,6 +150,8 @@ class Stub : public codeGen {
   // "null", or "(T) null" with the parameter's type when cast; the type
   // of a cast is added to castTypes.
   RString nullArgument(a_variable* parameter, bool cast, std::vector<a_reference_type*>& castTypes);
+  // The type of a null's cast: erased, its classes named through className.
+  RString castTypeText(const a_type_reference* reference);
   // The argument proposed for one parameter of a constructor of type; argOk
   // is cleared when a creation proposal fails.
   RString argumentProposal(a_reference_type* type, a_variable* parameter, bool castNulls, bool superCall,
@@ -156,6 +159,10 @@ class Stub : public codeGen {
   // Accessibility from the class being stubbed: its package, its top-level
   // class; a class and a constructor of type (superCall: called by super()).
   bool samePackage(const a_reference_type* type) const;
+  // What super( is qualified with for an inner superclass ("" when the
+  // class has an instance of its outer class around it).
+  RString superQualifier(a_reference_type* superclass);
+  static bool isSubclassOf(const a_reference_type* type, const a_reference_type* super);
   bool sameTopLevel(const a_reference_type* type) const;
   bool isAccessibleType(const a_reference_type* type) const;
   bool isAccessibleConstructor(const a_reference_type* type, const a_method* constructor, bool superCall) const;

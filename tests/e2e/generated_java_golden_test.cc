@@ -174,6 +174,7 @@ const Fixture kFixtureList[] = {
                                         "protected one is for super(...)"},
     {"stubgen/inner_and_type_variable_arguments", "a null for an inner class (no enclosing instance) and for a "
                                                   "parameter of a type variable or an array of one"},
+    {"stubgen/member_type_null_cast", "a null argument cast to a member type of another class names it there"},
     {"stubgen/enum_final_methods", "enums implementing interfaces that declare equals, hashCode, name, ordinal: "
                                    "java.lang.Enum's final methods are not redeclared"},
     {"stubgen/ret_parameter", "a parameter named like the result's local: the local takes another name"},
