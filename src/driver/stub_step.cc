@@ -110,6 +110,8 @@ void stubUsedClasses(Settings& settings) {
   // same name is a different class.
   for (int k = 0; k < records._count; ++k) {
     const classDep& record = records[k];
+    // A local or anonymous class is compiled with the body that declares it.
+    if (record._jil != nullptr && (record._jil->is_local || record._jil->is_anonymous)) continue;
     if (ClassArg* entry = settings.classOf(record._jil)) {
       // A class under test is never turned into a stub.
       if (entry->getArg() != ARG_TEST) settings.setClassAndFileArg(*entry, ARG_STUB);

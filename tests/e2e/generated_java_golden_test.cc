@@ -175,6 +175,7 @@ const Fixture kFixtureList[] = {
     {"stubgen/inner_and_type_variable_arguments", "a null for an inner class (no enclosing instance) and for a "
                                                   "parameter of a type variable or an array of one"},
     {"stubgen/member_type_null_cast", "a null argument cast to a member type of another class names it there"},
+    {"stubgen/typical_local_class", "typical mode stubs no local class of the class under test"},
     {"stubgen/enum_final_methods", "enums implementing interfaces that declare equals, hashCode, name, ordinal: "
                                    "java.lang.Enum's final methods are not redeclared"},
     {"stubgen/ret_parameter", "a parameter named like the result's local: the local takes another name"},
