@@ -51,6 +51,32 @@ bool isClassOrInterface(const a_declaration* declaration) {
   return declaration != nullptr && (declaration->kind == dk_class || declaration->kind == dk_interface);
 }
 
+const a_reference_type* outermostStubType(const a_reference_type* type) {
+  while (const a_reference_type* owner = enclosingStubType(type)) type = owner;
+  return type;
+}
+
+// The instance methods java.lang.Enum declares final, by name and number of
+// parameters: an enum cannot declare them.
+bool isFinalInEnum(const RString& name, int parameters) {
+  static constexpr const char* kNoParameter[] = {"name",  "ordinal",  "hashCode",          "getDeclaringClass",
+                                                 "clone", "finalize", "describeConstable"};
+  if (parameters == 1) return name == "equals" || name == "compareTo";
+  if (parameters != 0) return false;
+  for (const char* method : kNoParameter) {
+    if (name == method) return true;
+  }
+  return false;
+}
+
+// Whether a reference is a type variable or an array of one.
+bool namesTypeVariable(const a_type_reference* reference) {
+  for (const a_type_reference* r = reference; r != nullptr; r = r->element) {
+    if (r->type_variable != nullptr) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 // The result name is settled once the package of the first class is known,
@@ -290,10 +316,12 @@ void Stub::reference_type_parse(a_reference_type* type, void* context) {
     if (!_fields[i]->is_enum_constant) variable_parse(_fields[i]);
   }
   for (int i = 0; i < _methods._count; ++i) {
-    if (!isImplicitEnumMethod(type, _methods[i])) method_parse(_methods[i], context);
+    if (!isImplicitEnumMethod(type, _methods[i]) && !isFinalEnumMethod(type, _methods[i])) {
+      method_parse(_methods[i], context);
+    }
   }
   for (const InheritedMethods::Inherited& inherited : _inherited.methods()) {
-    writeMethod(inherited.method, inherited.bindings);
+    if (!isFinalEnumMethod(type, inherited.method)) writeMethod(inherited.method, inherited.bindings);
   }
   _currentType = nullptr;
   _classSection += get_Interface_Body();
@@ -326,6 +354,7 @@ void Stub::appendSupertypes(a_reference_type* type, void* /*context*/) {
       if (!_quiet) printMessage(kContext, kNoSuperConstructor, QStringList{fromLocal(superName)});
       _superArguments = "null";
     }
+    _superQualifier = superQualifier(superclass);
   }
   _namePlace = NamePlace{enclosingStubType(type), type};
   if (type->interfaces != nullptr) {
@@ -435,6 +464,13 @@ bool Stub::isImplicitEnumMethod(a_reference_type* type, a_method* method) {
   return takesString;
 }
 
+// An interface's equals(Object), hashCode() and the like are implemented by
+// java.lang.Enum, finally: an enum's stub leaves them out.
+bool Stub::isFinalEnumMethod(const a_reference_type* type, const a_method* method) {
+  if (type->form != tf_enum || method->is_constructor || (method->modifiers & MOD_STATIC) != 0) return false;
+  return isFinalInEnum(walk::declarationName(method), parameterCount(method));
+}
+
 // A record's canonical constructor takes its components' types in order.
 bool Stub::isCanonicalConstructor(a_method* constructor) {
   if (constructor->is_compact) return true;
@@ -457,6 +493,7 @@ void Stub::writeConstructorCall(a_method* constructor, int level) {
   if (form == tf_enum || (form == tf_record && isCanonicalConstructor(constructor))) return;
   _classSection += indentAt(level + 2);
   if (form != tf_record) {
+    _classSection += _superQualifier;
     _classSection += "super(";
     _classSection += _superArguments;
     _classSection += ");\n";
@@ -569,10 +606,13 @@ void Stub::writeMethod(a_method* method, const walk::TypeBindings* bindings) {
   _namePlace = around;
   _classSection += " {\n";
   if (method->is_constructor) writeConstructorCall(method, level);
+  const RString result = resultLocalName(method);
   if (returnsValue) {
     _classSection += indentAt(level + 2);
     _classSection += resultName;
-    _classSection += " ret = ";
+    _classSection += " ";
+    _classSection += result;
+    _classSection += " = ";
     _classSection += _getInitialValue(resultName);
     _classSection += ";\n";
   }
@@ -593,10 +633,28 @@ void Stub::writeMethod(a_method* method, const walk::TypeBindings* bindings) {
   _classSection += "\n";
   if (returnsValue) {
     _classSection += indentAt(level + 2);
-    _classSection += "return ret;\n";
+    _classSection += "return ";
+    _classSection += result;
+    _classSection += ";\n";
   }
   _classSection += indentAt(level + 1);
   _classSection += "}\n";
+}
+
+// "ret", or, when a parameter is named so, "ret" with the first number no
+// parameter is named with.
+RString Stub::resultLocalName(const a_method* method) {
+  std::unordered_set<std::string> names;
+  forEachParameter(method, [&](a_variable* parameter) {
+    if (parameter->name != nullptr && parameter->name_length > 0) {
+      names.emplace(walk::textOf(walk::declarationName(parameter)));
+    }
+  });
+  if (names.count("ret") == 0) return "ret";
+  for (int number = 0;; ++number) {
+    std::string name = "ret" + std::to_string(number);
+    if (names.count(name) == 0) return name.c_str();
+  }
 }
 
 RString Stub::parameterTypeName(const a_variable* parameter, bool varargs, const walk::TypeBindings* bindings) {
@@ -785,7 +843,16 @@ RString Stub::constructor_type_parse_version_longue(a_reference_type* type, void
     if (!isArray) expr += "( ";
   }
 
-  const std::vector<a_method*> candidates = stubConstructors(type, flag == 0);
+  // Only the constructors the stub may call where it calls them; an inner
+  // class cannot be created without an instance around it, which a
+  // proposal does not have.
+  std::vector<a_method*> candidates;
+  const bool creatable = flag == 0 || isArray || (type->is_top_level && isAccessibleType(type));
+  if (creatable) {
+    for (a_method* constructor : stubConstructors(type, flag == 0)) {
+      if (isArray || isAccessibleConstructor(type, constructor, flag == 0)) candidates.push_back(constructor);
+    }
+  }
   std::map<int, int> candidatesByArity;
   for (const a_method* constructor : candidates) ++candidatesByArity[parameterCount(constructor)];
 
@@ -816,7 +883,8 @@ RString Stub::constructor_type_parse_version_longue(a_reference_type* type, void
       ++count;
       int argOk = 1;
       std::vector<a_reference_type*> argumentCasts;
-      const RString argument = argumentProposal(type, parameter, castNulls, context, argOk, argumentCasts);
+      const RString argument =
+          argumentProposal(type, parameter, castNulls, flag == 0, context, argOk, argumentCasts);
       if (argOk == 0) {
         allProposed = false;
         nullArgs += nullArgument(parameter, castNulls, nullCasts);
@@ -856,6 +924,79 @@ RString Stub::constructor_type_parse_version_longue(a_reference_type* type, void
   return expr;
 }
 
+// An inner superclass is created with an instance of its outer class: the
+// class's own when the class is an inner class of it (or of a subclass of
+// it), at any depth; otherwise one written before super, created by a
+// proposal, or a null of the outer class where none can be.
+RString Stub::superQualifier(a_reference_type* superclass) {
+  if (superclass->is_top_level || superclass->kind != dk_class) return "";
+  const a_reference_type* outer = enclosingStubType(superclass);
+  if (outer == nullptr) return "";
+  for (const a_reference_type* around = _type; around != nullptr && !around->is_top_level;) {
+    around = enclosingStubType(around);
+    if (around != nullptr && isSubclassOf(around, outer)) return "";
+  }
+  auto* outerType = const_cast<a_reference_type*>(outer);
+  int ok = 0;
+  std::vector<a_reference_type*> casts;
+  const RString created = nestedProposal(outerType, nullptr, ok, casts);
+  for (a_reference_type* cast : casts) _storePackageName(cast);
+  RString text;
+  if (ok != 0) {
+    text = created;
+  } else {
+    _storePackageName(outerType);
+    text = "((";
+    text += className(outerType);
+    text += ") null)";
+  }
+  text += ".";
+  return text;
+}
+
+bool Stub::isSubclassOf(const a_reference_type* type, const a_reference_type* super) {
+  for (int depth = 0; type != nullptr && depth < 64; ++depth) {
+    if (type == super) return true;
+    type = type->superclass == nullptr ? nullptr : type->superclass->reference_type;
+  }
+  return false;
+}
+
+bool Stub::samePackage(const a_reference_type* type) const {
+  return _type != nullptr && unitPackage(type) == unitPackage(_type);
+}
+
+bool Stub::sameTopLevel(const a_reference_type* type) const {
+  return _type != nullptr && outermostStubType(type) == outermostStubType(_type);
+}
+
+// A class is accessible when it and every class around it are: a public one
+// everywhere, a private one inside its top-level class, any other inside
+// its package.
+bool Stub::isAccessibleType(const a_reference_type* type) const {
+  for (const a_reference_type* t = type; t != nullptr; t = enclosingStubType(t)) {
+    const bool accessible = (t->modifiers & MOD_PUBLIC) != 0                    ? true
+                            : (t->modifiers & MOD_PRIVATE) != 0                 ? sameTopLevel(t)
+                            : enclosingStubType(t) != nullptr && enclosingStubType(t)->kind == dk_interface
+                                ? true  // an interface's members are public
+                                : samePackage(t);
+    if (!accessible) return false;
+  }
+  return true;
+}
+
+// A constructor is accessible where the stub's class calls it: a public one
+// everywhere; a protected one from a subclass's super(...) and inside its
+// package (a creation in another package cannot use it); a package-private
+// one inside its package; a private one inside its top-level class.
+bool Stub::isAccessibleConstructor(const a_reference_type* type, const a_method* constructor, bool superCall) const {
+  const unsigned short modifiers = constructor->modifiers;
+  if ((modifiers & MOD_PUBLIC) != 0) return true;
+  if ((modifiers & MOD_PRIVATE) != 0) return sameTopLevel(type);
+  if ((modifiers & MOD_PROTECTED) != 0 && superCall) return true;
+  return samePackage(type);
+}
+
 std::vector<a_method*> Stub::stubConstructors(a_reference_type* type, bool privateWhenNoOther) {
   std::vector<a_method*> open;
   std::vector<a_method*> closed;
@@ -879,14 +1020,26 @@ int Stub::parameterCount(const a_method* method) {
 RString Stub::nullArgument(a_variable* parameter, bool cast, std::vector<a_reference_type*>& castTypes) {
   if (!cast) return "null";
   RString text = "(";
-  // A class is named so that the name resolves where the stub writes it;
-  // its package is recorded only if this proposal is the one kept.
-  a_reference_type* type = referencedType(parameter->type);
-  const bool named = parameter->type->element == nullptr && isClassOrInterface(type);
-  text += named ? className(type) : codeGen::get_type_Name(parameter->type);
+  text += castTypeText(parameter->type);
   text += ") null";
-  if (type != nullptr) castTypes.push_back(type);
+  if (a_reference_type* type = referencedType(parameter->type)) castTypes.push_back(type);
   return text;
+}
+
+// Classes are named as at the place of the call, like every class of the
+// stub; the packages of the proposal chosen are recorded with its casts.
+RString Stub::castTypeText(const a_type_reference* reference) {
+  const a_type* type = reference == nullptr ? nullptr : reference->type;
+  if (type == nullptr) return "";
+  if (type->kind == tk_class || type->kind == tk_interface) return className(type->declaration);
+  if (type->kind == tk_array && reference->element != nullptr) {
+    RString text = castTypeText(reference->element);
+    if (text.get_length() > 0) {
+      text += "[]";
+      return text;
+    }
+  }
+  return codeGen::get_type_Name(const_cast<a_type_reference*>(reference));
 }
 
 RString Stub::proposedArguments(a_reference_type* type, int& ok) {
@@ -895,13 +1048,17 @@ RString Stub::proposedArguments(a_reference_type* type, int& ok) {
   return arguments;
 }
 
-RString Stub::argumentProposal(a_reference_type* type, a_variable* parameter, bool castNulls, void* context,
-                               int& argOk, std::vector<a_reference_type*>& castTypes) {
+RString Stub::argumentProposal(a_reference_type* type, a_variable* parameter, bool castNulls, bool superCall,
+                               void* context, int& argOk, std::vector<a_reference_type*>& castTypes) {
   a_reference_type* parameterType = referencedType(parameter->type);
   // An argument of the type being proposed would need the proposal itself
   // (the expression built so far names a constructor without arguments,
   // which the type need not have): it is null.
   if (parameterType == type) return nullArgument(parameter, castNulls, castTypes);
+  // The superclass's type variables stand for the type arguments of the
+  // class line, which no created object of their erasure converts to: null
+  // converts to any of them (a cast to the erasure would not).
+  if (superCall && namesTypeVariable(parameter->type)) return "null";
   const a_type_kind kind = parameter->type->type->kind;
   // A literal of the parameter's own type: an int literal does not convert
   // to boolean, and in a call not to byte, short or char either.

@@ -112,6 +112,7 @@ class Stub : public codeGen {
   int _classDone = 0;
   RList<RString> _followingClasses;
   RString _superArguments = "";
+  RString _superQualifier = "";  // "outer." before super( for an inner superclass, or ""
 
  private:
   // The package line, the package directory and the copied imports of the
@@ -140,16 +141,31 @@ class Stub : public codeGen {
   void writeConstructorCall(a_method* constructor, int level);
   static std::vector<a_variable*> recordComponents(a_reference_type* type);
   bool isImplicitEnumMethod(a_reference_type* type, a_method* method);
+  static bool isFinalEnumMethod(const a_reference_type* type, const a_method* method);
+  // The name of the local holding a method stub's result: one no parameter has.
+  static RString resultLocalName(const a_method* method);
   // Whether a constructor of the record being written is its canonical one:
   // compact, or taking the components' types in order.
   bool isCanonicalConstructor(a_method* constructor);
   // "null", or "(T) null" with the parameter's type when cast; the type
   // of a cast is added to castTypes.
   RString nullArgument(a_variable* parameter, bool cast, std::vector<a_reference_type*>& castTypes);
+  // The type of a null's cast: erased, its classes named through className.
+  RString castTypeText(const a_type_reference* reference);
   // The argument proposed for one parameter of a constructor of type; argOk
   // is cleared when a creation proposal fails.
-  RString argumentProposal(a_reference_type* type, a_variable* parameter, bool castNulls, void* context, int& argOk,
-                           std::vector<a_reference_type*>& castTypes);
+  RString argumentProposal(a_reference_type* type, a_variable* parameter, bool castNulls, bool superCall,
+                           void* context, int& argOk, std::vector<a_reference_type*>& castTypes);
+  // Accessibility from the class being stubbed: its package, its top-level
+  // class; a class and a constructor of type (superCall: called by super()).
+  bool samePackage(const a_reference_type* type) const;
+  // What super( is qualified with for an inner superclass ("" when the
+  // class has an instance of its outer class around it).
+  RString superQualifier(a_reference_type* superclass);
+  static bool isSubclassOf(const a_reference_type* type, const a_reference_type* super);
+  bool sameTopLevel(const a_reference_type* type) const;
+  bool isAccessibleType(const a_reference_type* type) const;
+  bool isAccessibleConstructor(const a_reference_type* type, const a_method* constructor, bool superCall) const;
   // A creation proposal inside an argument list; its casts' types are added
   // to castTypes.
   RString nestedProposal(a_reference_type* type, void* context, int& ok, std::vector<a_reference_type*>& castTypes);

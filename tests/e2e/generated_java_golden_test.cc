@@ -169,6 +169,16 @@ const Fixture kFixtureList[] = {
     {"stubgen/typical_closure", "typical mode stubs what the class under test uses in a field initializer and a "
                                 "throws clause, and what the stubs name: an interface, a member class through its "
                                 "outer class; an import of a class the stub does not name is dropped"},
+    {"stubgen/accessible_constructors", "proposals use only the constructors accessible where they are written: "
+                                        "package-private and protected ones of another package are not, a "
+                                        "protected one is for super(...)"},
+    {"stubgen/inner_and_type_variable_arguments", "a null for an inner class (no enclosing instance) and for a "
+                                                  "parameter of a type variable or an array of one"},
+    {"stubgen/member_type_null_cast", "a null argument cast to a member type of another class names it there"},
+    {"stubgen/typical_local_class", "typical mode stubs no local class of the class under test"},
+    {"stubgen/enum_final_methods", "enums implementing interfaces that declare equals, hashCode, name, ordinal: "
+                                   "java.lang.Enum's final methods are not redeclared"},
+    {"stubgen/ret_parameter", "a parameter named like the result's local: the local takes another name"},
     {"stubgen/outer_qualified", "member types of other classes, two of one simple name: named through their outer "
                                 "classes"},
     {"stubgen/typical_constants_local", "typical mode: constants of a stubbed class and interface keep their values "

@@ -1,6 +1,7 @@
 // Loading class-file types into the model.
 #include "frontend/classpath/class_loader.h"
 
+#include <algorithm>
 #include <atomic>
 #include <optional>
 #include <vector>
@@ -133,8 +134,13 @@ a_reference_type* ClassLoader::define(std::string_view binaryName, const ClassLo
     ensureMembers(outer);
     if (a_scope* outerMembers = membersOf(outer); t->scope == nullptr && outerMembers != nullptr) {
       ModelBuilder::addDeclaration(outerMembers, t);
+    } else if (t->scope == nullptr && _pending.count(outer) == 0) {
+      // The outer is being defined: its members are not gathered yet.
+      _awaitingOuter[outer].push_back(t);
     }
   }
+  // Until it joins its outer's members, an awaiting member type stands in
+  // its package.
   if (t->scope == nullptr) t->scope = _builder.package(dotted(packageOf(binaryName)))->package_scope;
 
   if (!info.superClass.empty()) {
@@ -150,6 +156,7 @@ a_reference_type* ClassLoader::define(std::string_view binaryName, const ClassLo
   }
   addTypeGenerics(t, info);
   _pending.emplace(t, std::move(loaded));
+  if (_awaitingOuter.count(t) != 0) ensureMembers(t);
   return t;
 }
 
@@ -244,7 +251,7 @@ void ClassLoader::ensureMembers(a_reference_type* type) {
   _reading.emplace(type, loaded.get());
   addFields(members, *loaded->info);
   addMethods(type, members, *loaded->info);
-  addMemberTypes(*loaded->info);
+  addMemberTypes(type, members, *loaded->info);
   _reading.erase(type);
 }
 
@@ -382,11 +389,20 @@ void ClassLoader::addMethods(a_reference_type* type, a_scope* members, const Cla
   }
 }
 
-void ClassLoader::addMemberTypes(const ClassFileInfo& info) {
+void ClassLoader::addMemberTypes(a_reference_type* type, a_scope* members, const ClassFileInfo& info) {
+  const auto awaiting = _awaitingOuter.find(type);
+  std::vector<a_reference_type*> early;
+  if (awaiting != _awaitingOuter.end()) {
+    early = std::move(awaiting->second);
+    _awaitingOuter.erase(awaiting);
+  }
   for (const InnerClassInfo& inner : info.innerClasses) {
     if (inner.outerClass != info.thisClass || inner.innerName.empty()) continue;
     if (isSynthetic(inner.accessFlags)) continue;
-    load(toUtf8(inner.innerClass));  // adds itself to the members
+    a_reference_type* member = load(toUtf8(inner.innerClass));  // a later one adds itself to the members
+    if (member != nullptr && std::find(early.begin(), early.end(), member) != early.end()) {
+      ModelBuilder::addDeclaration(members, member);
+    }
   }
 }
 

@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "frontend/base/name_table.h"
 #include "frontend/classpath/classfile.h"
@@ -95,7 +96,7 @@ class ClassLoader {
   a_reference_type* loadOrPlaceholder(std::u16string_view internalName);
   void addFields(a_scope* members, const ClassFileInfo& info);
   void addMethods(a_reference_type* type, a_scope* members, const ClassFileInfo& info);
-  void addMemberTypes(const ClassFileInfo& info);
+  void addMemberTypes(a_reference_type* type, a_scope* members, const ClassFileInfo& info);
   // The generics as declared: from the Signature attributes, else the
   // erased supertypes and throws.
   void addTypeGenerics(a_reference_type* type, const ClassFileInfo& info);
@@ -123,6 +124,10 @@ class ClassLoader {
   // Loaded by the call in progress, seen only by its thread until published.
   NameMap<a_reference_type*> _defining;
   std::unordered_map<const a_reference_type*, a_scope*> _filling;  // member scopes gathered
+  // Member types loaded while their outer class was being defined (its
+  // supertypes' type arguments name them), by outer class: they join its
+  // member scope when it is gathered, right after the outer is defined.
+  std::unordered_map<const a_reference_type*, std::vector<a_reference_type*>> _awaitingOuter;
   int _depth = 0;  // nesting of the calls in progress
   SignatureModel _generics;
 };

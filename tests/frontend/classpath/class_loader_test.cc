@@ -146,6 +146,39 @@ TEST_F(ClassFiles, LibraryJarOnTheClassPath) {
   EXPECT_EQ(declarationsOf(constructor->parameters).size(), 2u);
 }
 
+// A class whose supertypes name its own member types in their type
+// arguments loads those members while it is still
+// being defined: they are members of it all the same, not types of the
+// package.
+TEST_F(ClassFiles, MemberTypesNamedByTheOuterSupertypesAreMembers) {
+  testing_fs::TempDir lib;
+  ASSERT_EQ(testing_java::compileJava(lib, {{"acme/Base.java", "package acme;\npublic class Base<T> {}\n"},
+                                            {"acme/Outer.java",
+                                             "package acme;\n"
+                                             "public class Outer extends Base<Outer.Result> implements Comparable<Outer.Face> {\n"
+                                             "  public static class Result {}\n"
+                                             "  public interface Face {}\n"
+                                             "  public int compareTo(Face face) { return 0; }\n}\n"}}),
+            "");
+  ScopedClassPath classPath(lib / "classes");
+  ASSERT_EQ(analyse({{"Use.java", "class Use { acme.Outer outer; acme.Outer.Result result; acme.Outer.Face face; }\n"}},
+                    true),
+            kFrontEndOk);
+  EXPECT_EQ(front_end_error_count(), 0);
+  a_reference_type* use = type(unit("Use.java"), "Use");
+  ASSERT_NE(use, nullptr);
+  a_reference_type* outer = static_cast<a_variable*>(member(use, "outer"))->type->type->declaration;
+  ASSERT_NE(outer, nullptr);
+  ASSERT_NE(outer->members, nullptr);
+  for (const char* field : {"result", "face"}) {
+    a_reference_type* found = static_cast<a_variable*>(member(use, field))->type->type->declaration;
+    ASSERT_NE(found, nullptr) << field;
+    EXPECT_FALSE(found->is_error) << field;
+    EXPECT_EQ(found->scope, outer->members) << field;
+    EXPECT_EQ(find(outer->members, nameOf(found).c_str()), found) << field;
+  }
+}
+
 // What a stub of a library's enum, record or annotation type needs: the
 // record's components, the enum's constants and the elements' defaults, as
 // the same declarations in a source give them.

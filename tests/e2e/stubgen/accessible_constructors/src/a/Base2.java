@@ -1,0 +1,6 @@
+package a;
+
+public class Base2 {
+    public Base2(Cell cell, Guarded guarded) {
+    }
+}

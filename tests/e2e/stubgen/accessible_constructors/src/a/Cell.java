@@ -1,0 +1,7 @@
+package a;
+
+// Created only inside its package.
+public class Cell {
+    Cell(int value) {
+    }
+}

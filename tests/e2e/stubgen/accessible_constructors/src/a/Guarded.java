@@ -1,0 +1,7 @@
+package a;
+
+// Created by subclasses and inside its package.
+public class Guarded {
+    protected Guarded(int value) {
+    }
+}

@@ -1,0 +1,6 @@
+package p;
+
+public class Box<T> {
+    public Box(T value) {
+    }
+}

@@ -1,0 +1,11 @@
+package p;
+
+public class Shut {
+    private Shut() {
+    }
+
+    public class Room {
+        public Room() {
+        }
+    }
+}

@@ -1,0 +1,6 @@
+package m;
+
+public class Base {
+    public Base(Meta meta) {
+    }
+}

@@ -1,0 +1,7 @@
+package m;
+
+public class Uses extends Base {
+    public Uses() {
+        super(null);
+    }
+}

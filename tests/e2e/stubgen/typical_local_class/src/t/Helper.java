@@ -1,0 +1,7 @@
+package t;
+
+public class Helper {
+    public int size() {
+        return 1;
+    }
+}
