@@ -54,22 +54,9 @@ RString Interface::className(const a_reference_type* type) {
 }
 
 RString Interface::typeText(a_type_reference* reference) {
-  if (reference == nullptr || reference->type == nullptr) return "";
-  const a_type& type = *reference->type;
-  if (type.kind == tk_class || type.kind == tk_interface) return className(type.declaration);
-  if (type.kind != tk_array) return get_type_Name(reference);
-  RString text;
-  if (reference->element != nullptr) {
-    text = typeText(reference->element);
-  } else if (type.declaration != nullptr && type.declaration->element_type != nullptr) {
-    a_type_reference element;
-    element.type = type.declaration->element_type;
-    text = typeText(&element);
-  } else {
-    return get_type_Name(reference);
-  }
-  text += "[]";
-  return text;
+  return erasedTypeText(
+      reference, [this](a_reference_type* type) { return className(type); },
+      [this](a_type_reference* other) { return get_type_Name(other); }, [](a_reference_type*) {});
 }
 
 RString Interface::text() {

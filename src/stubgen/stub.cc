@@ -118,26 +118,14 @@ RString Stub::className(const a_reference_type* type) {
 }
 
 RString Stub::typeText(a_type_reference* reference) {
-  if (reference == nullptr || reference->type == nullptr) return "";
-  const a_type& type = *reference->type;
-  if (type.kind == tk_class || type.kind == tk_interface) {
-    _storePackageName(type.declaration);
-    return className(type.declaration);
-  }
-  if (type.kind != tk_array) return get_type_Name(reference);
-  RString text;
-  if (reference->element != nullptr) {
-    text = typeText(reference->element);
-  } else if (type.declaration != nullptr && type.declaration->element_type != nullptr) {
-    a_type_reference element;
-    element.type = type.declaration->element_type;
-    text = typeText(&element);
-  } else {
-    return get_type_Name(reference);
-  }
-  _storePackageName(type.declaration);
-  text += "[]";
-  return text;
+  return erasedTypeText(
+      reference,
+      [this](a_reference_type* type) {
+        _storePackageName(type);
+        return className(type);
+      },
+      [this](a_type_reference* other) { return get_type_Name(other); },
+      [this](a_reference_type* array) { _storePackageName(array); });
 }
 
 RString Stub::creationName(a_reference_type* type, const RString& proposed) {

@@ -69,6 +69,28 @@ std::string slashed(std::string dotted) {
 
 }  // namespace
 
+RString erasedTypeText(a_type_reference* reference, const std::function<RString(a_reference_type*)>& nameClass,
+                       const std::function<RString(a_type_reference*)>& keyword,
+                       const std::function<void(a_reference_type*)>& arrayWritten) {
+  if (reference == nullptr || reference->type == nullptr) return "";
+  const a_type& type = *reference->type;
+  if (type.kind == tk_class || type.kind == tk_interface) return nameClass(type.declaration);
+  if (type.kind != tk_array) return keyword(reference);
+  RString text;
+  if (reference->element != nullptr) {
+    text = erasedTypeText(reference->element, nameClass, keyword, arrayWritten);
+  } else if (type.declaration != nullptr && type.declaration->element_type != nullptr) {
+    a_type_reference element;
+    element.type = type.declaration->element_type;
+    text = erasedTypeText(&element, nameClass, keyword, arrayWritten);
+  } else {
+    return keyword(reference);
+  }
+  arrayWritten(type.declaration);
+  text += "[]";
+  return text;
+}
+
 RString typeUnitPackage(const a_reference_type* type) {
   const a_compilation_unit* unit = type == nullptr ? nullptr : type->compilation_unit;
   if (unit == nullptr) return "";

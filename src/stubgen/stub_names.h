@@ -19,6 +19,7 @@
 // declares.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -46,6 +47,13 @@ struct NamePlace {
 // The package of a type's unit: a source unit's package, or a class file's
 // directory, dotted; "" for none.
 RString typeUnitPackage(const a_reference_type* type);
+
+// The erased Java text of a type as a stub writes it: nameClass for a class
+// or interface, the element's text and "[]" for an array (arrayWritten is
+// told of each array type), keyword for the rest (void, primitives).
+RString erasedTypeText(a_type_reference* reference, const std::function<RString(a_reference_type*)>& nameClass,
+                       const std::function<RString(a_type_reference*)>& keyword,
+                       const std::function<void(a_reference_type*)>& arrayWritten);
 
 class StubNames {
  public:
