@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frontend/model_fixture.h"
+#include "frontend/model_query.h"
 
 namespace {
 
@@ -35,18 +36,7 @@ std::string arguments(const a_type_argument* first) {
 }
 
 const char* keyword(a_type_kind kind) {
-  switch (kind) {
-    case tk_void: return "void";
-    case tk_boolean: return "boolean";
-    case tk_byte: return "byte";
-    case tk_short: return "short";
-    case tk_int: return "int";
-    case tk_long: return "long";
-    case tk_char: return "char";
-    case tk_float: return "float";
-    case tk_double: return "double";
-    default: return nullptr;
-  }
+  return kind == tk_void ? "void" : testing_model::primitiveKeyword(kind);
 }
 
 std::string erased(const a_type* t) {
