@@ -138,7 +138,6 @@ bool Compilation::run() {
     if (!finishSource(_sourceNames[i], prepared[i])) return false;
     prepared[i] = PreparedSource();  // the tokens and diagnostics are done with
   }
-  const BlockSupply memory;  // the model grows fast from here on
   _analysis = newAnalysis(_arena);
   _analysis->resolver.resolveAll();
   _builder.setArraySuperclass(_analysis->resolver.findBinary("java/lang/Object"));

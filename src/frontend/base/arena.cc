@@ -1,17 +1,12 @@
-// The arenas' blocks: those kept for reuse, huge-page advice, and the supply
-// of pre-touched large blocks.
+// The arenas' blocks: those kept for reuse, and huge-page advice.
 #include "frontend/base/arena.h"
 
-#include <pthread.h>
 #include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <mutex>
-#include <thread>
 
 namespace frontend {
 
@@ -19,11 +14,6 @@ namespace {
 
 constexpr std::size_t kFirstSize = 256 * 1024;
 constexpr std::size_t kLargeSize = 2 * 1024 * 1024;
-// Blocks kept ready ahead of their use, at most.
-constexpr std::size_t kReadyBlocks = 16;
-// Blocks of arenas gone kept for later arenas, at most, of each size.
-constexpr std::size_t kKeptFirstBlocks = 32;  // 8 MB
-constexpr std::size_t kKeptLargeBlocks = 32;  // 64 MB
 
 void adviseHugePages(void* block, std::size_t size) {
 #ifdef MADV_HUGEPAGE
@@ -67,57 +57,23 @@ void freeBlock(void* block, std::size_t size) {
   }
 }
 
-// The blocks of the process and the supply thread, under one mutex.
+// The blocks arenas gave back, kept for later arenas, under one mutex: one
+// list for each size an arena grows through (256 KB to 2 MB).
 struct Blocks {
+  static constexpr std::size_t kSizes = 4;
   std::mutex mutex;
-  std::condition_variable wake;
-  std::vector<void*> keptFirst;
-  std::vector<void*> keptLarge;
-  std::deque<void*> ready;  // touched by the thread, not handed out yet
-  unsigned scopes = 0;      // BlockSupply objects alive
-  bool running = false;     // the thread is to run
-  bool alive = false;       // the thread exists and has not been joined
-  std::size_t asked = 0;    // large blocks asked for while a scope is alive
+  std::vector<void*> kept[kSizes];
   ArenaBlockCounts counts;
-  std::thread worker;
 
   std::vector<void*>* keptOf(std::size_t size) {
-    if (size == kFirstSize) return &keptFirst;
-    if (size == kLargeSize) return &keptLarge;
+    for (std::size_t i = 0, s = kFirstSize; i < kSizes; ++i, s *= 2) {
+      if (size == s) return &kept[i];
+    }
     return nullptr;
   }
 
-  static std::size_t bound(std::size_t size) { return size == kFirstSize ? kKeptFirstBlocks : kKeptLargeBlocks; }
-
-  // The thread: keeps as many blocks ready as were asked for, at most
-  // kReadyBlocks, until it is stopped.
-  void run() {
-    std::unique_lock<std::mutex> lock(mutex);
-    while (running) {
-      if (ready.size() >= std::min(asked, kReadyBlocks)) {
-        wake.wait(lock);
-        continue;
-      }
-      lock.unlock();
-      void* block = allocateBlock(kLargeSize);
-      if (block != nullptr) std::memset(block, 0, kLargeSize);  // the pages are provided now, not at first use
-      lock.lock();
-      if (block == nullptr) break;
-      ++counts.fromSystem;
-      ++counts.touched;
-      ready.push_back(block);
-    }
-  }
-
-  // Starts the thread unless one that was stopped is still being joined;
-  // the mutex is held.
-  void start() {
-    if (alive) return;
-    alive = true;
-    running = true;
-    worker = std::thread([this] { run(); });
-    (void)pthread_setname_np(worker.native_handle(), "tavlin-pages");
-  }
+  // Blocks kept of one size, at most: 16 MB of each.
+  static std::size_t bound(std::size_t size) { return 16 * 1024 * 1024 / size; }
 };
 
 // Never destroyed: arenas of static objects give their blocks back during
@@ -147,20 +103,6 @@ void* Arena::obtainBlock(std::size_t size) {
       ++b.counts.reused;
       return block;
     }
-    if (size == kLargeSize && b.scopes > 0) {
-      ++b.asked;
-      if (!b.ready.empty()) {
-        void* block = b.ready.front();
-        b.ready.pop_front();
-        b.wake.notify_one();
-        return block;
-      }
-      if (!b.running) {
-        b.start();
-      } else {
-        b.wake.notify_one();
-      }
-    }
     ++b.counts.fromSystem;
   }
   return allocateBlock(size);
@@ -180,52 +122,14 @@ void Arena::releaseBlock(std::byte* block, std::size_t size) {
 
 void Arena::freeKeptBlocks() {
   Blocks& b = blocks();
-  std::vector<void*> first;
-  std::vector<void*> large;
+  std::vector<void*> kept[Blocks::kSizes];
   {
     const std::lock_guard<std::mutex> lock(b.mutex);
-    first.swap(b.keptFirst);
-    large.swap(b.keptLarge);
+    for (std::size_t i = 0; i < Blocks::kSizes; ++i) kept[i].swap(b.kept[i]);
   }
-  for (void* block : first) freeBlock(block, kFirstSize);
-  for (void* block : large) freeBlock(block, kLargeSize);
-}
-
-BlockSupply::BlockSupply() {
-  Blocks& b = blocks();
-  const std::lock_guard<std::mutex> lock(b.mutex);
-  if (b.scopes++ == 0) b.asked = 0;
-}
-
-BlockSupply::~BlockSupply() {
-  Blocks& b = blocks();
-  {
-    const std::lock_guard<std::mutex> lock(b.mutex);
-    if (--b.scopes > 0) return;
-    b.running = false;
-    b.wake.notify_all();
+  for (std::size_t i = 0, size = kFirstSize; i < Blocks::kSizes; ++i, size *= 2) {
+    for (void* block : kept[i]) freeBlock(block, size);
   }
-  if (b.worker.joinable()) b.worker.join();
-  std::vector<void*> surplus;
-  {
-    const std::lock_guard<std::mutex> lock(b.mutex);
-    b.alive = false;
-    for (void* block : b.ready) {
-      if (b.keptLarge.size() < kKeptLargeBlocks) {
-        b.keptLarge.push_back(block);
-      } else {
-        surplus.push_back(block);
-      }
-    }
-    b.ready.clear();
-  }
-  for (void* block : surplus) freeBlock(block, kLargeSize);
-}
-
-bool BlockSupply::touching() {
-  Blocks& b = blocks();
-  const std::lock_guard<std::mutex> lock(b.mutex);
-  return b.running;
 }
 
 }  // namespace frontend

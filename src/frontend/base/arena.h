@@ -24,7 +24,6 @@ namespace frontend {
 struct ArenaBlockCounts {
   std::size_t fromSystem = 0;  // blocks allocated from the system
   std::size_t reused = 0;      // blocks an arena gave back, handed out again
-  std::size_t touched = 0;     // blocks whose pages the supply thread touched ahead of use
 };
 ArenaBlockCounts arenaBlockCounts();
 
@@ -77,6 +76,8 @@ class Arena {
 
   // Bytes handed out so far (for measurements).
   std::size_t bytesAllocated() const { return _bytes; }
+  // Bytes of the blocks held (for measurements).
+  std::size_t bytesReserved() const { return _reserved; }
 
   // Arenas give their blocks of the usual sizes back to the process, up to a
   // bound, and later arenas take them before asking the system: a process
@@ -85,13 +86,13 @@ class Arena {
   static void freeKeptBlocks();
 
  private:
-  // The first block is small (many arenas stay small); later ones are
-  // large and aligned so that the system can back them with huge pages,
-  // which saves most of the page faults of a large model.
+  // The first block is small (many arenas stay small, a syntax tree of a
+  // few kilobytes has one of its own); each later one doubles up to the
+  // large size, so that what an arena holds unused stays below half of what
+  // it uses. Large blocks are aligned so that the system can back them with
+  // huge pages, which saves most of the page faults of a large model.
   static constexpr std::size_t kFirstBlockSize = 256 * 1024;
   static constexpr std::size_t kBlockSize = 2 * 1024 * 1024;
-
-  friend class BlockSupply;
 
   struct ReleaseBlock {
     std::size_t size;
@@ -99,20 +100,23 @@ class Arena {
   };
 
   void newBlock(std::size_t atLeast) {
-    const std::size_t preferred = _blocks.empty() ? kFirstBlockSize : kBlockSize;
-    std::size_t size = atLeast > preferred ? atLeast : preferred;
-    size = (size + kFirstBlockSize - 1) / kFirstBlockSize * kFirstBlockSize;
+    std::size_t preferred = kFirstBlockSize;
+    if (!_blocks.empty()) preferred = _capacity >= kBlockSize / 2 ? kBlockSize : _capacity * 2;
+    // Up to the large size, a block is one of the sizes kept for reuse.
+    std::size_t size = preferred;
+    while (size < atLeast && size < kBlockSize) size *= 2;
+    if (size < atLeast) size = (atLeast + kFirstBlockSize - 1) / kFirstBlockSize * kFirstBlockSize;
     void* block = obtainBlock(size);
     if (block == nullptr) throw std::bad_alloc();
     _blocks.emplace_back(static_cast<std::byte*>(block), ReleaseBlock{size});
     _current = _blocks.back().get();
     _capacity = size;
     _used = 0;
+    _reserved += size;
   }
 
-  // A block of size bytes: one kept from an arena gone, one the supply
-  // thread has touched (see BlockSupply), or a new one; null when the
-  // system has no memory.
+  // A block of size bytes: one kept from an arena gone, or a new one; null
+  // when the system has no memory.
   static void* obtainBlock(std::size_t size);
   // Keeps a block of an arena gone for later arenas, or frees it.
   static void releaseBlock(std::byte* block, std::size_t size);
@@ -122,24 +126,7 @@ class Arena {
   std::size_t _capacity = 0;
   std::size_t _used = 0;
   std::size_t _bytes = 0;
-};
-
-// While one is in scope, a background thread keeps large arena blocks
-// allocated and their pages touched, so that the thread building a large
-// model does not wait for the system to provide fresh memory. The thread
-// starts only when an arena needs a large block that no arena gave back, and
-// keeps as many ready as arenas have asked for so far (up to a bound): a
-// small compilation does not pay for touching memory it never uses. The
-// blocks left over are kept for later arenas when the last scope ends.
-class BlockSupply {
- public:
-  BlockSupply();
-  ~BlockSupply();
-  BlockSupply(const BlockSupply&) = delete;
-  BlockSupply& operator=(const BlockSupply&) = delete;
-
-  // Whether the background thread is running.
-  static bool touching();
+  std::size_t _reserved = 0;
 };
 
 }  // namespace frontend

@@ -2,8 +2,7 @@
 // aligned as asked, writable over their whole length, and counted; large
 // blocks reserve only their own size of address space. What arenas give back
 // is handed to the arenas that follow instead of coming from the system
-// again, and the background thread that touches large blocks ahead of their
-// use runs only once a compilation needs large blocks that nothing has kept.
+// again, and an arena holds at most about as much unused as it uses.
 #include "frontend/base/arena.h"
 
 #include <gtest/gtest.h>
@@ -93,30 +92,25 @@ TEST(ArenaBlocks, AnArenaLikeOneGoneTakesNoNewBlockFromTheSystem) {
   }
 }
 
+// A syntax tree of a few hundred kilobytes, or a model of some megabytes,
+// holds blocks of at most about twice what it uses: a large block (whose
+// pages the system may back by huge pages) is not taken for a small rest.
+TEST(ArenaBlocks, BlocksHeldStayWithinTwiceTheBytesUsed) {
+  for (const std::size_t total : {std::size_t{300 * 1024}, std::size_t{700 * 1024}, std::size_t{1300 * 1024},
+                                  std::size_t{5 * 1024 * 1024}, std::size_t{9 * 1024 * 1024 + 100}}) {
+    Arena arena;
+    for (std::size_t done = 0; done < total; done += 48) arena.allocate(48, 8);
+    EXPECT_LE(arena.bytesReserved(), 2 * arena.bytesAllocated() + 256 * 1024) << total;
+    EXPECT_GE(arena.bytesReserved(), arena.bytesAllocated()) << total;
+  }
+}
+
 TEST(ArenaBlocks, KeptBlocksCanBeGivenBackToTheSystem) {
   { Arena arena; fill(arena, {64, 1 << 20, 1 << 20}); }
   Arena::freeKeptBlocks();
   const std::size_t before = arenaBlockCounts().fromSystem;
   { Arena arena; fill(arena, {64, 1 << 20, 1 << 20}); }
   EXPECT_GT(arenaBlockCounts().fromSystem, before);
-}
-
-TEST(BlockSupply, TouchesPagesOnlyWhenLargeBlocksComeFromTheSystem) {
-  Arena::freeKeptBlocks();
-  const BlockSupply supply;
-  Arena arena;
-  fill(arena, {64, 4096});  // the first, small block
-  EXPECT_FALSE(BlockSupply::touching());
-  fill(arena, {200 * 1024, 200 * 1024});  // a large block, none kept
-  EXPECT_TRUE(BlockSupply::touching());
-}
-
-TEST(BlockSupply, StaysIdleWhileKeptBlocksSuffice) {
-  { Arena earlier; fill(earlier, {64, 1 << 20, 1 << 20, 1 << 20}); }
-  const BlockSupply supply;
-  Arena arena;
-  fill(arena, {64, 1 << 20, 1 << 20, 1 << 20});
-  EXPECT_FALSE(BlockSupply::touching());
 }
 
 }  // namespace
