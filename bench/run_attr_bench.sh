@@ -2,9 +2,11 @@
 # The whole front end (parsing and attribution) over the java.base module of
 # the JDK's src.zip (Debian openjdk-17-source), beside javac stopping after
 # attribution on the same files, in the same run: wall time, throughput, CPU
-# time (user + sys) and peak RSS of each process, best of 3 rounds by wall
-# time. Both run with their default settings; javac uses as many threads as
-# its JVM chooses (JIT, GC), which the CPU time shows.
+# time (user + sys) and peak RSS of each process (also per MB of source),
+# best of 3 rounds by wall time; then the same with both pinned to two CPUs
+# (taskset -c 0,1), as on a small CI machine. Both run with their default
+# settings; javac uses as many threads as its JVM chooses (JIT, GC), which
+# the CPU time shows.
 #   bash bench/run_attr_bench.sh [build-dir] [cache-dir] [archive]
 # Needs /usr/bin/time (Debian package "time": apt-get install time). The
 # sources are extracted once into the cache directory and kept there; the
@@ -111,27 +113,52 @@ keep_best() {
   fi
 }
 
-echo "== $rounds rounds of each (best by wall time)"
-for ((r = 1; r <= rounds; r++)); do
-  rm -rf "$work/classes"
-  figures=$(measure "$work/javac.out" "${javac_attr[@]}" @"$list")
-  keep_best javac "$figures" "$work/javac.out"
-  echo "round $r javac: $figures"
-  figures=$(measure "$work/tavlin.out" "$tool" --front-end-only --time @"$list")
-  keep_best tavlin "$figures" "$work/tavlin.out"
-  echo "round $r tavlin: $figures"
-done
+# Rounds of both tools, interleaved, under a command prefix (none, or taskset
+# pinning both to two CPUs); the best of each is kept under the label.
+run_rounds() {
+  local label=$1
+  shift
+  echo "== $rounds rounds of each${*:+ under $*} (best by wall time)"
+  for ((r = 1; r <= rounds; r++)); do
+    rm -rf "$work/classes"
+    figures=$(measure "$work/javac.out" "$@" "${javac_attr[@]}" @"$list")
+    keep_best "javac-$label" "$figures" "$work/javac.out"
+    echo "round $r javac: $figures"
+    figures=$(measure "$work/tavlin.out" "$@" "$tool" --front-end-only --time @"$list")
+    keep_best "tavlin-$label" "$figures" "$work/tavlin.out"
+    echo "round $r tavlin: $figures"
+  done
+}
 
-tavlin_fe=$(awk '/^front end seconds/ { print $4 }' "$work/best-tavlin.out")
-tavlin_errors=$(awk '/^front end errors/ { print $4 }' "$work/best-tavlin.out")
-awk -v files="$files" -v bytes="$bytes" -v fe="$tavlin_fe" -v errors="$tavlin_errors" \
-    -v javac="$(cat "$work/best-javac")" -v tavlin="$(cat "$work/best-tavlin")" 'BEGIN {
-  split(javac, j, " "); split(tavlin, t, " "); mb = bytes / 1e6
-  printf "files %d\nsource MB %.2f\n", files, mb
-  printf "javac seconds %.2f\njavac MB/s %.2f\njavac CPU seconds %.2f\njavac peak RSS MB %.1f\n",
-         j[1], mb / j[1], j[2], j[3] / 1024
-  printf "tavlin seconds %.2f\ntavlin MB/s %.2f\ntavlin CPU seconds %.2f\ntavlin peak RSS MB %.1f\n",
-         t[1], mb / t[1], t[2], t[3] / 1024
-  printf "tavlin front end seconds (in-process) %.3f\ntavlin front end errors %d\n", fe, errors
-  printf "ratio tavlin/javac throughput %.2fx\n", j[1] / t[1]
-}'
+# Prints the figures of both tools kept under a label, and their ratios.
+summary() {
+  local label=$1 title=$2
+  local fe errors
+  fe=$(awk '/^front end seconds/ { print $4 }' "$work/best-tavlin-$label.out")
+  errors=$(awk '/^front end errors/ { print $4 }' "$work/best-tavlin-$label.out")
+  echo "== $title"
+  awk -v files="$files" -v bytes="$bytes" -v fe="$fe" -v errors="$errors" \
+      -v javac="$(cat "$work/best-javac-$label")" -v tavlin="$(cat "$work/best-tavlin-$label")" 'BEGIN {
+    split(javac, j, " "); split(tavlin, t, " "); mb = bytes / 1e6
+    printf "files %d\nsource MB %.2f\n", files, mb
+    printf "javac seconds %.2f\njavac MB/s %.2f\njavac CPU seconds %.2f\njavac peak RSS MB %.1f (%.1f MB per source MB)\n",
+           j[1], mb / j[1], j[2], j[3] / 1024, j[3] / 1024 / mb
+    printf "tavlin seconds %.2f\ntavlin MB/s %.2f\ntavlin CPU seconds %.2f\ntavlin peak RSS MB %.1f (%.1f MB per source MB)\n",
+           t[1], mb / t[1], t[2], t[3] / 1024, t[3] / 1024 / mb
+    printf "tavlin front end seconds (in-process) %.3f\ntavlin front end errors %d\n", fe, errors
+    printf "ratio tavlin/javac throughput %.2fx\nratio javac/tavlin peak RSS %.2fx\n", j[1] / t[1], j[3] / t[3]
+  }'
+}
+
+run_rounds all
+pinned=()
+if command -v taskset >/dev/null && taskset -c 0,1 true 2>/dev/null; then
+  pinned=(taskset -c 0,1)
+  run_rounds two "${pinned[@]}"
+fi
+summary all "the whole machine ($(nproc) CPUs)"
+if [[ ${#pinned[@]} -gt 0 ]]; then
+  summary two "both pinned to two CPUs (taskset -c 0,1)"
+else
+  echo "== no two-CPU run: taskset cannot pin to CPUs 0 and 1 here"
+fi

@@ -20,7 +20,8 @@
 # is run once more without -metric, to show what the metrics step adds);
 # checkstyle reports the measures of every method, class and file (every
 # maximum 0) into an XML file. checkstyle's JVM runs JIT and GC threads,
-# which its CPU time shows; the ratio is taken on wall time.
+# which its CPU time shows; the ratio is taken on wall time. Both are then
+# run again pinned to two CPUs (taskset -c 0,1), as on a small CI machine.
 set -euo pipefail
 build=${1:-build}
 cache=${2:-/tmp/tavlin-jdk-sources}
@@ -141,8 +142,24 @@ cs_files=$(grep -c '<file ' "$work/checkstyle-out.xml" || true)
 report checkstyle "$cs_s" "$cs_cpu" "$cs_kb"
 echo "files reported: $cs_files, cyclomatic complexity reports: $cs_cc, NCSS reports: $cs_ncss"
 
+pinned=()
+if command -v taskset >/dev/null && taskset -c 0,1 true 2>/dev/null; then
+  pinned=(taskset -c 0,1)
+  echo "== both pinned to two CPUs (taskset -c 0,1)"
+  prepare=clear_output
+  read -r tav2_s tav2_cpu tav2_kb _ < <(best_of "${pinned[@]}" env NUVODIR="$build" "$tavlin" "${files[@]}" -metric -odir "$work/met")
+  report "tavlin, two CPUs" "$tav2_s" "$tav2_cpu" "$tav2_kb"
+  prepare=:
+  read -r cs2_s cs2_cpu cs2_kb _ < <(best_of "${pinned[@]}" "${checkstyle_run[@]}" "${files[@]}")
+  report "checkstyle, two CPUs" "$cs2_s" "$cs2_cpu" "$cs2_kb"
+fi
+
 echo "== result"
-awk -v t="$tav_s" -v c="$cs_s" -v tc="$tav_cpu" -v cc="$cs_cpu" -v tm="$tav_kb" -v cm="$cs_kb" 'BEGIN {
+awk -v t="$tav_s" -v c="$cs_s" -v tc="$tav_cpu" -v cc="$cs_cpu" -v tm="$tav_kb" -v cm="$cs_kb" -v b="$bytes" 'BEGIN {
   printf "ratio, checkstyle wall time to tavlin wall time %.1fx (target 20x: %s)\n", c / t, (c / t >= 20 ? "met" : "NOT met")
   printf "ratio, CPU time %.1fx; peak RSS tavlin / checkstyle %.2f\n", cc / tc, tm / cm
+  printf "peak RSS per MB of source: tavlin %.1f MB, checkstyle %.1f MB\n", tm / 1024 / (b / 1e6), cm / 1024 / (b / 1e6)
 }'
+if [[ ${#pinned[@]} -gt 0 ]]; then
+  awk -v t="$tav2_s" -v c="$cs2_s" 'BEGIN { printf "ratio on two CPUs, checkstyle wall time to tavlin wall time %.1fx\n", c / t }'
+fi

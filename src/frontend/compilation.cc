@@ -202,6 +202,7 @@ void Compilation::attribute(Attributor& main) {
   std::size_t end = 0;
   runWithStack(attributionStackBytes(), [&] { end = main.checkDeclarations(); });
   if (_terminated) return;
+  (void)_analysis->types.syntaxIndex();  // complete before the threads share it
   std::vector<std::size_t> types;  // those attributed on their own, in order
   for (std::size_t i = 0; i < end; ++i) {
     if (main.attributesOnItsOwn(i)) types.push_back(i);
@@ -223,7 +224,8 @@ void Compilation::attributeAllOnDeepStacks(Attributor& main) {
 }
 
 // Each thread has its own resolver, type system and attributor (their
-// caches and generic views are its own) and allocates in its own arena; the
+// caches and generic views are its own; the index of the bound syntax is
+// the main one's, read-only) and allocates in its own arena; the
 // model builder and the class loader serialize what they share. A thread
 // takes the next type in order; the diagnostics of each type are held and
 // then reported type after type, so that they come out, and the compilation
@@ -237,6 +239,7 @@ void Compilation::attributeInParallel(const std::vector<std::size_t>& types, uns
     const ThreadArena inOwnArena(*_workerArenas[worker]);
     const std::unique_ptr<Analysis> analysis = newAnalysis(*_workerArenas[worker]);
     analysis->resolver.takeAsResolved();
+    analysis->types.shareSyntaxIndex(_analysis->types);
     Attributor& attributor = *analysis->attributor;
     attributor.prepare();
     for (std::size_t k = next++; k < types.size(); k = next++) {

@@ -33,15 +33,6 @@ Attributor::Attributor(ModelBuilder& builder, BindingResults& results, TypeResol
       _factory(types.factory()),
       _report(std::move(reporter)) {}
 
-void Attributor::indexSyntax() {
-  for (const BoundType& b : _results.types) {
-    if (b.syntax != nullptr && _typeOfSyntax.find(b.syntax) == nullptr) _typeOfSyntax.set(b.syntax, b.type);
-  }
-  for (const BoundMethod& b : _results.methods) {
-    if (_methodOfSyntax.find(b.syntax) == nullptr) _methodOfSyntax.set(b.syntax, b.method);
-  }
-}
-
 bool Attributor::attributeAll(const std::function<bool()>& goOn) {
   // On-demand sources may bind more types while attributing: loop to the end.
   while (!_stopped && (_attributedTypes < _results.types.size() || _checkedUnits < _results.units.size())) {
@@ -61,7 +52,6 @@ std::size_t Attributor::checkDeclarations() {
     resolveImports(_results.units[_checkedUnits].unit);
     checkUnitTypesUnique(_results.units[_checkedUnits]);
   }
-  indexSyntax();
   const std::size_t end = _results.types.size();
   for (; _checkedTypes < end; ++_checkedTypes) {
     const BoundType& b = _results.types[_checkedTypes];
@@ -147,9 +137,9 @@ void Attributor::attributeType(a_reference_type* type, const ast::TypeDecl& decl
       blockEnv.returnType = _factory.voidType();
       if (init->body != nullptr) b->body = block(*init->body, blockEnv);
     } else if (const auto* method = member->as<ast::MethodDecl>()) {
-      if (a_method* const* m = _methodOfSyntax.find(method)) attributeMethod(*m, *method, env);
+      if (a_method* m = _types.syntaxIndex().methodOf(method)) attributeMethod(m, *method, env);
     } else if (const auto* nested = member->as<ast::TypeDecl>()) {
-      if (a_reference_type* const* t = _typeOfSyntax.find(nested)) attributeType(*t, *nested, file, outer);
+      if (a_reference_type* t = _types.syntaxIndex().typeOf(nested)) attributeType(t, *nested, file, outer);
     }
   }
   for (a_method* m : implicitConstructors) attributeImplicitConstructor(m, type, env);
@@ -269,10 +259,10 @@ void Attributor::attributeEnumConstant(a_variable* constant, const ast::EnumCons
   e->class_type = _builder.reference(_builder.typeOf(type), e->position);
   Typed t = constructorCall(e, type, _factory.classType(type), syntax.arguments, syntax, env, nullptr, false);
   if (syntax.body != nullptr) {
-    if (a_reference_type* const* body = _typeOfSyntax.find(syntax.body)) {
-      e->anonymous_class = *body;
-      _anonymousBaseConstructors.set(*body, e->constructor);
-      attributeType(*body, *syntax.body, *env.file, &env);
+    if (a_reference_type* body = typeOfSyntax(syntax.body)) {
+      e->anonymous_class = body;
+      _anonymousBaseConstructors.set(body, e->constructor);
+      attributeType(body, *syntax.body, *env.file, &env);
     }
   }
   auto* init = _builder.arena().make<a_variable_initializer>();
@@ -301,10 +291,10 @@ void Attributor::placeLocalType(a_reference_type* local, Env& env) {
 }
 
 void Attributor::attributeLocalType(const ast::TypeDecl& decl, Env& env) {
-  a_reference_type* const* local = _typeOfSyntax.find(&decl);
+  a_reference_type* local = typeOfSyntax(&decl);
   if (local == nullptr) return;
-  placeLocalType(*local, env);
-  attributeType(*local, decl, *env.file, &env);
+  placeLocalType(local, env);
+  attributeType(local, decl, *env.file, &env);
 }
 
 // The offset of a declaration's name in its file: on the line of the name,

@@ -58,7 +58,7 @@ class Attributor {
   // attributeBound, of this attributor or of others made over the same model
   // (each first prepared), and finally this one is told they are done.
   std::size_t checkDeclarations();
-  void prepare() { indexSyntax(); }
+  void prepare() { (void)_types.syntaxIndex(); }
   // Whether the bound type of that index is attributed by attributeBound:
   // local, anonymous and member types are attributed with their outer type.
   bool attributesOnItsOwn(std::size_t index) const;
@@ -90,7 +90,8 @@ class Attributor {
   };
 
   // ---- declarations (attributor.cc)
-  void indexSyntax();
+  // The type a class body was bound to: its first binding.
+  a_reference_type* typeOfSyntax(const ast::TypeDecl* syntax) { return _types.syntaxIndex().typeOf(syntax); }
   void attributeType(a_reference_type* type, const ast::TypeDecl& decl, const SourceFile& file, Env* outer);
   void attributeMethod(a_method* method, const ast::MethodDecl& decl, Env& env);
   void attributeImplicitConstructor(a_method* method, a_reference_type* type, Env& env);
@@ -257,8 +258,6 @@ class Attributor {
   std::size_t _attributedTypes = 0;
   std::size_t _checkedUnits = 0;
   std::size_t _checkedTypes = 0;
-  PointerMap<ast::TypeDecl, a_reference_type*> _typeOfSyntax;
-  PointerMap<ast::MethodDecl, a_method*> _methodOfSyntax;
   PointerMap<a_variable, const JType*> _localTypes;
   std::unordered_map<std::u16string, a_variable*> _errorVariables;
   std::unordered_map<std::u16string, a_method*> _errorMethods;

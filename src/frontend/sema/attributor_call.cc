@@ -1379,7 +1379,7 @@ Attributor::Typed Attributor::newClass(const ast::NewClass& n, Env& env, const J
   const bool diamond = n.type != nullptr && n.type->isDiamond();
   a_reference_type* anonymous = nullptr;
   if (n.body != nullptr) {
-    if (a_reference_type* const* body = _typeOfSyntax.find(n.body)) anonymous = *body;
+    anonymous = typeOfSyntax(n.body);
   }
   if (type->kind != JKind::Class) {
     CallSite site;

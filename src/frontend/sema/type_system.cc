@@ -63,24 +63,23 @@ void TypeSystem::ensureMembers(a_reference_type* type) { _resolver.ensureMembers
 // ---- syntax of source declarations ------------------------------------------
 
 void TypeSystem::indexSyntax() {
-  for (; _indexedTypes < _results.types.size(); ++_indexedTypes) {
-    const BoundType& b = _results.types[_indexedTypes];
-    _syntax.set(b.type, SyntaxOf{b.syntax, nullptr, b.file});
-  }
-  for (; _indexedMethods < _results.methods.size(); ++_indexedMethods) {
-    const BoundMethod& b = _results.methods[_indexedMethods];
-    _syntax.set(b.method, SyntaxOf{nullptr, b.syntax, b.file});
-  }
-  for (; _indexedPending < _results.pendingTypes.size(); ++_indexedPending) {
-    const PendingTypeReference& p = _results.pendingTypes[_indexedPending];
-    if (p.reference != nullptr) _pending.set(p.reference, &p);
+  if (_index == &_ownIndex) {
+    _ownIndex.update(_results);
+  } else if (!_index->covers(_results)) {
+    // A shared index is read-only: what was bound after it is indexed in
+    // an index of this type system's own.
+    _ownIndex.update(_results);
+    _index = &_ownIndex;
   }
 }
+
+void TypeSystem::shareSyntaxIndex(const TypeSystem& other) { _index = other._index; }
 
 std::vector<TypeVariable*> TypeSystem::declareVariables(std::span<ast::TypeParameter* const> params,
                                                         a_declaration* owner) {
   std::vector<TypeVariable*> out;
-  const SyntaxOf& syntax = _syntax[owner];
+  const SyntaxOf* found = _index->syntaxOf(owner);
+  const SyntaxOf& syntax = found != nullptr ? *found : SyntaxOf{};
   for (const ast::TypeParameter* p : params) {
     out.push_back(_factory.newVariable(p->name.in(syntax.file->text()), owner));
   }
@@ -120,7 +119,7 @@ const ClassGenerics& TypeSystem::classGenerics(a_reference_type* type) {
   // Until the supertypes are resolved (while the declarations are), the
   // description is made again on the next request.
   out.supertypesDone = supertypesResolved(type);
-  const SyntaxOf* syntax = _syntax.find(type);
+  const SyntaxOf* syntax = _index->syntaxOf(type);
   if (syntax != nullptr && syntax->type != nullptr) {
     if (fresh) {
       makeSourceClassGenerics(type, *syntax->type, *syntax->file, out);
@@ -216,7 +215,7 @@ const MethodGenerics& TypeSystem::methodGenerics(a_method* method) {
   if (const MethodGenerics* known = _methods.find(method)) return *known;
   indexSyntax();
   MethodGenerics& out = _methods[method];
-  const SyntaxOf* syntax = _syntax.find(method);
+  const SyntaxOf* syntax = _index->syntaxOf(method);
   if (syntax != nullptr && syntax->method != nullptr) {
     makeSourceMethodGenerics(method, *syntax->method, *syntax->file, out);
     return out;
@@ -294,7 +293,7 @@ const JType* TypeSystem::variableType(a_variable* variable) {
 // generic description is not needed to tell, and is made when it is needed.
 bool TypeSystem::writtenWithoutTypeParameters(const a_declaration* owner) {
   indexSyntax();
-  const SyntaxOf* syntax = _syntax.find(owner);
+  const SyntaxOf* syntax = _index->syntaxOf(owner);
   if (syntax == nullptr) return false;
   if (syntax->method != nullptr) return syntax->method->typeParameters.empty();
   return syntax->type != nullptr && syntax->type->typeParameters.empty();
@@ -436,9 +435,9 @@ const JType* TypeSystem::fromClassType(const ast::ClassType& type, const TypeCon
 const JType* TypeSystem::fromReference(const a_type_reference* reference) {
   if (reference == nullptr) return _factory.error();
   indexSyntax();
-  const PendingTypeReference* const* found = _pending.find(reference);
-  if (found == nullptr || (*found)->syntax == nullptr) return fromModel(reference->type);
-  const PendingTypeReference& p = **found;
+  const PendingTypeReference* found = _index->pendingOf(reference);
+  if (found == nullptr || found->syntax == nullptr) return fromModel(reference->type);
+  const PendingTypeReference& p = *found;
   const JType* t = fromSyntax(p.syntax, TypeContext{p.context, p.file});
   if (t->isError()) {
     // A class found nowhere (reported where it is written) is unknown, not

@@ -15,6 +15,7 @@
 #include "frontend/model/model_builder.h"
 #include "frontend/sema/declaration_binder.h"
 #include "frontend/sema/java_type.h"
+#include "frontend/sema/syntax_index.h"
 #include "frontend/syntax/ast.h"
 #include "frontend/syntax/source.h"
 
@@ -119,6 +120,15 @@ class TypeSystem {
   // Member lookups through the class hierarchy, loading class-file members
   // on demand.
   void ensureMembers(a_reference_type* type);
+  // The syntax of the bound declarations, indexed up to now.
+  const SyntaxIndex& syntaxIndex() {
+    indexSyntax();
+    return *_index;
+  }
+  // Uses other's index, which must cover what is bound, read-only while
+  // nothing more is bound: the type systems of threads attributing in
+  // parallel share the main one's instead of each indexing everything.
+  void shareSyntaxIndex(const TypeSystem& other);
   // The supertypes of type (superclass first, then interfaces), erased.
   template <class F>
   void forEachSupertype(a_reference_type* type, F&& f) {
@@ -129,11 +139,7 @@ class TypeSystem {
   }
 
  private:
-  struct SyntaxOf {
-    const ast::TypeDecl* type = nullptr;
-    const ast::MethodDecl* method = nullptr;
-    const SourceFile* file = nullptr;
-  };
+  using SyntaxOf = SyntaxIndex::SyntaxOf;
 
   void indexSyntax();
   bool writtenWithoutTypeParameters(const a_declaration* owner);
@@ -164,11 +170,8 @@ class TypeSystem {
   BindingResults& _results;
   TypeResolver& _resolver;
   ClassLoader* _loader;
-  PointerMap<a_declaration, SyntaxOf> _syntax;
-  PointerMap<a_type_reference, const PendingTypeReference*> _pending;
-  std::size_t _indexedTypes = 0;
-  std::size_t _indexedMethods = 0;
-  std::size_t _indexedPending = 0;
+  SyntaxIndex _ownIndex;
+  SyntaxIndex* _index = &_ownIndex;  // its own, or another type system's shared
   PointerMap<a_reference_type, ClassGenerics> _classes;
   PointerMap<a_method, MethodGenerics> _methods;
   PointerMap<a_variable, const JType*> _variables;
