@@ -2,6 +2,9 @@
 #include "frontend/compilation.h"
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -79,7 +82,11 @@ Compilation::Compilation() {
                        this);
 }
 
-Compilation::~Compilation() = default;
+// A process ends without taking its last compilation apart, so that the
+// thread releasing its analysis may still run then.
+Compilation::~Compilation() {
+  if (_releaser.joinable()) _releaser.join();
+}
 
 void Compilation::appendUnit(a_compilation_unit* unit) {
   // The class loader and the model builder add units, from any thread.
@@ -147,7 +154,30 @@ bool Compilation::run() {
   // The generics as declared are for the producers; attribution has its own
   // generic view, so they are entered once everything is resolved.
   DeclaredGenerics(_builder, _bound, _analysis->resolver, _analysis->types).fillNew();
+  releaseAnalysis();
   return !_terminated;
+}
+
+// Once the model is complete, what only the analysis reads goes: the
+// resolver, type system and attributor with their tables, and the syntax
+// trees with the references to them. They are taken apart on a thread of
+// their own, since that takes tens of milliseconds that the producers need
+// not wait for, and the memory is given back to the system. Nothing is
+// attributed any more: a source found on demand later (through a class
+// file's members) is bound only, as before.
+void Compilation::releaseAnalysis() {
+  for (std::size_t i = 0; i < _bound.types.size(); ++i) _bound.types[i].syntax = nullptr;
+  for (std::size_t i = 0; i < _bound.methods.size(); ++i) _bound.methods[i].syntax = nullptr;
+  for (std::size_t i = 0; i < _bound.units.size(); ++i) _bound.units[i].syntax = nullptr;
+  for (std::size_t i = 0; i < _bound.pendingTypes.size(); ++i) _bound.pendingTypes[i].syntax = nullptr;
+  _releaser = std::thread([analysis = std::move(_analysis), trees = std::move(_syntaxArenas)]() mutable {
+    analysis.reset();
+    trees.clear();
+#ifdef __GLIBC__
+    (void)malloc_trim(0);
+#endif
+  });
+  _syntaxArenas.clear();  // moved from: empty, for sources bound later
 }
 
 // A resolver, type system and attributor over the model, with caches of

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -115,6 +116,7 @@ class Compilation {
   std::unique_ptr<Analysis> newAnalysis(Arena& arena);
   unsigned attributionThreads() const;
   void attribute(Attributor& main);
+  void releaseAnalysis();
   void attributeAllOnDeepStacks(Attributor& main);
   std::size_t attributionStackBytes() const;
   void attributeInParallel(const std::vector<std::size_t>& types, unsigned threads);
@@ -138,7 +140,7 @@ class Compilation {
   LineSequence _lines;
   std::vector<a_line_number_xref_entry> _xref;
   Arena _arena;
-  std::vector<std::unique_ptr<Arena>> _syntaxArenas;  // the syntax trees, one arena per file
+  std::vector<std::unique_ptr<Arena>> _syntaxArenas;  // the syntax trees, one arena per file, until the model is complete
   ModelBuilder _builder{_arena};
   BindingResults _bound;
   // The source types of _bound.types by binary name (the first of a name),
@@ -147,10 +149,11 @@ class Compilation {
   std::size_t _sourceTypesIndexed = 0;
   std::shared_ptr<class ClassPath> _classPath;
   std::unique_ptr<class ClassLoader> _loader;
-  // The resolver, type system and attributor of the run, with their caches:
-  // kept with the model, since taking them apart costs time and saves none.
+  // The resolver, type system and attributor of the run, with their caches,
+  // until the model is complete.
   std::unique_ptr<Analysis> _analysis;
   std::vector<std::unique_ptr<Arena>> _workerArenas;  // what attribution threads allocate
+  std::thread _releaser;  // takes the analysis apart once the model is complete
   std::mutex _unitsMutex;  // the unit list and the line table's entries
   a_compilation_unit* _firstUnit = nullptr;
   a_compilation_unit* _lastUnit = nullptr;
