@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <thread>
 
 #include "frontend/base/usable_cpus.h"
 #include "frontend/base/worker_threads.h"
@@ -82,11 +83,7 @@ Compilation::Compilation() {
                        this);
 }
 
-// A process ends without taking its last compilation apart, so that the
-// thread releasing its analysis may still run then.
-Compilation::~Compilation() {
-  if (_releaser.joinable()) _releaser.join();
-}
+Compilation::~Compilation() = default;
 
 void Compilation::appendUnit(a_compilation_unit* unit) {
   // The class loader and the model builder add units, from any thread.
@@ -160,24 +157,33 @@ bool Compilation::run() {
 
 // Once the model is complete, what only the analysis reads goes: the
 // resolver, type system and attributor with their tables, and the syntax
-// trees with the references to them. They are taken apart on a thread of
-// their own, since that takes tens of milliseconds that the producers need
-// not wait for, and the memory is given back to the system. Nothing is
-// attributed any more: a source found on demand later (through a class
-// file's members) is bound only, as before.
+// trees with the references to them; the memory is given back to the
+// system. For a large model that takes tens of milliseconds, which the
+// producers need not wait for: it is done on a thread of its own, which
+// touches nothing of the compilation and may still run when the process
+// ends. Nothing is attributed any more: a source found on demand later
+// (through a class file's members) is bound only, as before.
 void Compilation::releaseAnalysis() {
   for (std::size_t i = 0; i < _bound.types.size(); ++i) _bound.types[i].syntax = nullptr;
   for (std::size_t i = 0; i < _bound.methods.size(); ++i) _bound.methods[i].syntax = nullptr;
   for (std::size_t i = 0; i < _bound.units.size(); ++i) _bound.units[i].syntax = nullptr;
   for (std::size_t i = 0; i < _bound.pendingTypes.size(); ++i) _bound.pendingTypes[i].syntax = nullptr;
-  _releaser = std::thread([analysis = std::move(_analysis), trees = std::move(_syntaxArenas)]() mutable {
+  std::size_t treeBytes = 0;
+  for (const std::unique_ptr<Arena>& a : _syntaxArenas) treeBytes += a->bytesReserved();
+  auto release = [analysis = std::move(_analysis), trees = std::move(_syntaxArenas)]() mutable {
     analysis.reset();
     trees.clear();
 #ifdef __GLIBC__
     (void)malloc_trim(0);
 #endif
-  });
+  };
   _syntaxArenas.clear();  // moved from: empty, for sources bound later
+  constexpr std::size_t kReleasedInPlace = 16 * 1024 * 1024;
+  if (treeBytes < kReleasedInPlace) {
+    release();
+  } else {
+    std::thread(std::move(release)).detach();
+  }
 }
 
 // A resolver, type system and attributor over the model, with caches of

@@ -9,7 +9,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -153,7 +152,6 @@ class Compilation {
   // until the model is complete.
   std::unique_ptr<Analysis> _analysis;
   std::vector<std::unique_ptr<Arena>> _workerArenas;  // what attribution threads allocate
-  std::thread _releaser;  // takes the analysis apart once the model is complete
   std::mutex _unitsMutex;  // the unit list and the line table's entries
   a_compilation_unit* _firstUnit = nullptr;
   a_compilation_unit* _lastUnit = nullptr;
