@@ -396,18 +396,18 @@ class ModelWalker {
     add(Tag::kExpr, e->enclosing_object);
     add(Tag::kExpr, e->object);
     add(Tag::kExpr, e->arguments, true);
-    add(Tag::kType, e->anonymous_class);
+    add(Tag::kType, anonymous_class_of(e));
     add(Tag::kExpr, e->dimensions, true);
     add(Tag::kInitializer, e->initializer);
     add(Tag::kExpr, e->operand);
     add(Tag::kExpr, e->operands, true);
-    add(Tag::kScope, e->lambda_scope);
-    add(Tag::kStatement, e->lambda_block);
-    add(Tag::kExpr, e->lambda_expr);
-    add(Tag::kGroup, e->groups, true);
-    add(Tag::kStatement, e->body_block);
-    add(Tag::kExpr, e->pattern);
-    add(Tag::kExpr, e->subpatterns, true);
+    add(Tag::kScope, lambda_scope_of(e));
+    add(Tag::kStatement, lambda_block_of(e));
+    add(Tag::kExpr, lambda_expr_of(e));
+    add(Tag::kGroup, groups_of(e), true);
+    add(Tag::kStatement, body_block_of(e));
+    add(Tag::kExpr, pattern_of(e));
+    add(Tag::kExpr, subpatterns_of(e), true);
   }
 
   void count(const an_expr* e) {
@@ -428,7 +428,7 @@ class ModelWalker {
         _counts.variables.add(e->variable != nullptr && !e->variable->is_error);
         break;
       case ek_method_reference:
-        _counts.methodReferences.add(isResolvedMethod(e->referenced));
+        _counts.methodReferences.add(isResolvedMethod(referenced_of(e)));
         break;
       default:
         break;

@@ -2194,7 +2194,7 @@ TEST(ModelQuery, WalkReachesEverySite) {
   m->body = body;
   a_variable* x = hm.local(body->scope, "x", hm.ref(tk_int), hm.init(callAt(2)));
   an_expr* lambda = at(hm.expr(ek_lambda), 3);
-  lambda->lambda_block = hm.block({stmtAt(3)});
+  hm.extension(lambda).lambda_block = hm.block({stmtAt(3)});
   a_statement* iff = hm.stmt(stmk_if);
   iff->expr = at(hm.use(s), 3);
   iff->then_statement = hm.exprStmt(lambda);
@@ -2217,7 +2217,7 @@ TEST(ModelQuery, WalkReachesEverySite) {
   a_method* run = hm.method(anonymous, "run", hm.ref(tk_void));
   run->body = hm.block({stmtAt(11)});
   an_expr* creation = at(hm.expr(ek_new), 10);
-  creation->anonymous_class = anonymous;
+  hm.extension(creation).anonymous_class = anonymous;
   // A local class listed in the body's block scope.
   a_reference_type* local = hm.localType(u, body->scope, "L");
   local->binary_name = "p/W$1L";
