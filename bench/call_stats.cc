@@ -121,6 +121,7 @@ struct Counts {
   long fieldInitializers = 0;
   long statements = 0;
   long expressions = 0;
+  long expressionExtensions = 0;  // expressions with an extension record
   long errorTyped = 0;
   long untyped = 0;
   Ratio calls;
@@ -386,6 +387,7 @@ class ModelWalker {
 
   void visitExpr(const an_expr* e) {
     ++_counts.expressions;
+    _counts.expressionExtensions += e->extension != nullptr;
     if (e->type == nullptr) {
       ++_counts.untyped;
     } else if (e->type->kind == tk_error) {
@@ -531,6 +533,7 @@ void printReport(const Options& options, const Counts& c) {
               c.types, c.methodsWithBodies);
   std::printf("initialization blocks with bodies %ld\nfield initializers %ld\nstatements %ld\nexpressions %ld\n",
               c.initializationBlocks, c.fieldInitializers, c.statements, c.expressions);
+  std::printf("expressions with an extension %ld\n", c.expressionExtensions);
   printRatio("calls", c.calls);
   std::printf("calls unresolved, overload set %ld\ncalls unresolved, placeholder %ld\n", c.overloadSets,
               c.placeholders);
