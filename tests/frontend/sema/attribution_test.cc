@@ -2165,6 +2165,41 @@ TEST_F(DeclaredMethods, RenderWithDeclaringClassAndErasedParameters) {
   }
 }
 
+// An instanceof with a type pattern keeps the pattern, and the pattern its
+// variable, typed as written (the fixture compiles with javac 17).
+class InstanceofPattern : public testing_model::ModelFixture {};
+
+TEST_F(InstanceofPattern, KeepsThePatternAndItsVariable) {
+  ASSERT_EQ(analyse({{"p/Pat.java",
+                      "package p;\n"
+                      "\n"
+                      "class Pat {\n"
+                      "  boolean test(Object o) { return o instanceof String s && s.isEmpty(); }\n"
+                      "}\n"}},
+                    true),
+            kFrontEndOk);
+  EXPECT_EQ(front_end_error_count(), 0);
+  const auto* test = static_cast<const a_method*>(member(type(unit("p/Pat.java"), "Pat"), "test"));
+  ASSERT_NE(test, nullptr);
+  ASSERT_NE(test->body, nullptr);
+  const a_statement* ret = test->body->statements;
+  ASSERT_TRUE(ret != nullptr && ret->kind == stmk_return && ret->expr != nullptr);
+  ASSERT_EQ(ret->expr->kind, ek_operation);
+  const an_expr* instanceOf = ret->expr->operands;
+  ASSERT_TRUE(instanceOf != nullptr && instanceOf->kind == ek_instanceof);
+  const an_expr* pattern = pattern_of(instanceOf);
+  ASSERT_NE(pattern, nullptr);
+  EXPECT_EQ(pattern->kind, ek_pattern);
+  const a_variable* variable = pattern_variable_of(pattern);
+  ASSERT_NE(variable, nullptr);
+  EXPECT_EQ(testing_model::nameOf(variable), "s");
+  ASSERT_TRUE(variable->type != nullptr && variable->type->type != nullptr);
+  EXPECT_EQ(testing_model::nameOf(variable->type->type->declaration), "String");
+  // Other expressions carry no extension record.
+  EXPECT_EQ(ret->expr->extension, nullptr);
+  EXPECT_EQ(instanceOf->operand->extension, nullptr);
+}
+
 
 // ---- the query helper itself, over hand-built models ----------------------
 
