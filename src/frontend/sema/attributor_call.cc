@@ -1048,10 +1048,10 @@ const JType* Attributor::completeCall(Candidate& c, CallSite& site, Env& env, co
     std::vector<const JType*> declared;
     if (exact != nullptr) {
       declared.assign(exact->begin(), exact->end());
-    } else if (lambda_scope_of(core) != nullptr) {
+    } else if (const a_scope* scope = lambda_scope_of(core); scope != nullptr) {
       // Its parameters are the first variables of its scope.
       const std::size_t n = std::min(parameters.size(), static_cast<std::size_t>(a.lambdaArity));
-      for (a_declaration* d = lambda_scope_of(core)->declarations; d != nullptr && declared.size() < n; d = d->next) {
+      for (a_declaration* d = scope->declarations; d != nullptr && declared.size() < n; d = d->next) {
         if (d->kind == dk_variable) declared.push_back(localVariableType(static_cast<a_variable*>(d)));
       }
     }
