@@ -121,6 +121,7 @@ struct Counts {
   long fieldInitializers = 0;
   long statements = 0;
   long expressions = 0;
+  long expressionExtensions = 0;  // expressions with an extension record
   long errorTyped = 0;
   long untyped = 0;
   Ratio calls;
@@ -386,6 +387,7 @@ class ModelWalker {
 
   void visitExpr(const an_expr* e) {
     ++_counts.expressions;
+    _counts.expressionExtensions += e->extension != nullptr;
     if (e->type == nullptr) {
       ++_counts.untyped;
     } else if (e->type->kind == tk_error) {
@@ -396,18 +398,18 @@ class ModelWalker {
     add(Tag::kExpr, e->enclosing_object);
     add(Tag::kExpr, e->object);
     add(Tag::kExpr, e->arguments, true);
-    add(Tag::kType, e->anonymous_class);
+    add(Tag::kType, anonymous_class_of(e));
     add(Tag::kExpr, e->dimensions, true);
     add(Tag::kInitializer, e->initializer);
     add(Tag::kExpr, e->operand);
     add(Tag::kExpr, e->operands, true);
-    add(Tag::kScope, e->lambda_scope);
-    add(Tag::kStatement, e->lambda_block);
-    add(Tag::kExpr, e->lambda_expr);
-    add(Tag::kGroup, e->groups, true);
-    add(Tag::kStatement, e->body_block);
-    add(Tag::kExpr, e->pattern);
-    add(Tag::kExpr, e->subpatterns, true);
+    add(Tag::kScope, lambda_scope_of(e));
+    add(Tag::kStatement, lambda_block_of(e));
+    add(Tag::kExpr, lambda_expr_of(e));
+    add(Tag::kGroup, groups_of(e), true);
+    add(Tag::kStatement, body_block_of(e));
+    add(Tag::kExpr, pattern_of(e));
+    add(Tag::kExpr, subpatterns_of(e), true);
   }
 
   void count(const an_expr* e) {
@@ -428,7 +430,7 @@ class ModelWalker {
         _counts.variables.add(e->variable != nullptr && !e->variable->is_error);
         break;
       case ek_method_reference:
-        _counts.methodReferences.add(isResolvedMethod(e->referenced));
+        _counts.methodReferences.add(isResolvedMethod(referenced_of(e)));
         break;
       default:
         break;
@@ -531,6 +533,7 @@ void printReport(const Options& options, const Counts& c) {
               c.types, c.methodsWithBodies);
   std::printf("initialization blocks with bodies %ld\nfield initializers %ld\nstatements %ld\nexpressions %ld\n",
               c.initializationBlocks, c.fieldInitializers, c.statements, c.expressions);
+  std::printf("expressions with an extension %ld\n", c.expressionExtensions);
   printRatio("calls", c.calls);
   std::printf("calls unresolved, overload set %ld\ncalls unresolved, placeholder %ld\n", c.overloadSets,
               c.placeholders);

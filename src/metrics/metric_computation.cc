@@ -341,15 +341,16 @@ void MetricComputation::expression_parse(an_expr* expression, void* context) {
       walkOperation(expression, context);
       break;
     case ek_switch:
-      walkSwitch(expression->operand, expression->groups, expression->body_block, context);
+      walkSwitch(expression->operand, groups_of(expression), body_block_of(expression), context);
       break;
-    case ek_method_reference:
-      if (!expression->references_constructor && expression->referenced != nullptr &&
-          expression->referenced->kind == dk_method && !expression->referenced->is_error &&
-          isExternal(expression->referenced)) {
-        recordCall(expression->referenced);
+    case ek_method_reference: {
+      a_declaration* referenced = referenced_of(expression);
+      if (!expression->references_constructor && referenced != nullptr && referenced->kind == dk_method &&
+          !referenced->is_error && isExternal(referenced)) {
+        recordCall(referenced);
       }
       break;
+    }
     default:  // the base walks the parts and calls the counting slots
       ClassParse::expression_parse(expression, context);
       break;

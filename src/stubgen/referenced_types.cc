@@ -120,17 +120,17 @@ void ReferencedTypes::expression_parse(an_expr* expression, void* context) {
       break;
     case ek_new:
       if (expression->constructor != nullptr) addOwner(expression->constructor);
-      if (expression->anonymous_class != nullptr) unit_type_parse(expression->anonymous_class, context);
+      if (a_reference_type* anonymous = anonymous_class_of(expression)) unit_type_parse(anonymous, context);
       break;
     case ek_method_reference:
       expression_parse(expression->object, context);
       get_type_Name(expression->target_type);
-      if (expression->referenced != nullptr) addOwner(expression->referenced);
+      if (a_declaration* referenced = referenced_of(expression)) addOwner(referenced);
       break;
     case ek_pattern:
-      variable_parse(expression->pattern_variable);
+      variable_parse(pattern_variable_of(expression));
       get_type_Name(expression->target_type);
-      for (an_expr* e = expression->subpatterns; e != nullptr; e = e->next) expression_parse(e, context);
+      for (an_expr* e = subpatterns_of(expression); e != nullptr; e = e->next) expression_parse(e, context);
       break;
     default:
       break;

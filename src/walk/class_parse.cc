@@ -251,7 +251,7 @@ void ClassParse::expression_parse(an_expr* expression, void* context) {
       walkLambda(expression, context);
       break;
     case ek_switch:
-      walkSwitch(expression->operand, expression->groups, expression->body_block, context);
+      walkSwitch(expression->operand, groups_of(expression), body_block_of(expression), context);
       break;
     default:  // error, this, super, method reference, pattern
       break;
@@ -295,10 +295,10 @@ void ClassParse::walkNewArray(an_expr* expression, void* context) {
 }
 
 void ClassParse::walkLambda(an_expr* expression, void* context) {
-  if (expression->lambda_block != nullptr) {
-    statement_parse(expression->lambda_block, context);
-  } else if (expression->lambda_expr != nullptr) {
-    expression_parse(expression->lambda_expr, context);
+  if (a_statement* body = lambda_block_of(expression)) {
+    statement_parse(body, context);
+  } else if (an_expr* body = lambda_expr_of(expression)) {
+    expression_parse(body, context);
   }
 }
 

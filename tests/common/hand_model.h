@@ -18,6 +18,7 @@
 
 #include "frontend/base/arena.h"
 #include "frontend/model/model.h"
+#include "frontend/model/model_builder.h"
 
 namespace hand_model {
 
@@ -250,6 +251,8 @@ class HandModel {
     e->kind = kind;
     return e;
   }
+  // The extension record of e (lambda, switch, pattern, ... fields), made on first use.
+  an_expr_extension& extension(an_expr* e) { return frontend::extensionIn(_arena, e); }
   an_expr* use(a_variable* v) {
     an_expr* e = expr(ek_variable);
     e->variable = v;

@@ -573,17 +573,14 @@ class ModelChecker {
         if (e->constructor != nullptr && !isMethodLike(e->constructor)) {
           report(at, "constructor " + nameOf(e->constructor) + " of kind " + std::to_string(e->constructor->kind));
         }
-        if (e->anonymous_class != nullptr) {
-          if (!e->anonymous_class->is_anonymous) {
-            report(at, "class " + nameOf(e->anonymous_class) + " not marked anonymous");
-          }
-          _anonymousClasses.emplace_back(e->anonymous_class, at);
+        if (const a_reference_type* anonymous = anonymous_class_of(e)) {
+          if (!anonymous->is_anonymous) report(at, "class " + nameOf(anonymous) + " not marked anonymous");
+          _anonymousClasses.emplace_back(anonymous, at);
         }
         break;
       case ek_method_reference:
-        if (e->referenced != nullptr && !isMethodLike(e->referenced)) {
-          report(at,
-                 "method reference to " + nameOf(e->referenced) + " of kind " + std::to_string(e->referenced->kind));
+        if (const a_declaration* referenced = referenced_of(e); referenced != nullptr && !isMethodLike(referenced)) {
+          report(at, "method reference to " + nameOf(referenced) + " of kind " + std::to_string(referenced->kind));
         }
         break;
       case ek_operation: {
@@ -602,32 +599,35 @@ class ModelChecker {
       case ek_cast:
       case ek_instanceof: needExpression(e->operand, at, "operand of a cast or instanceof"); break;
       case ek_switch: needExpression(e->operand, at, "selector of a switch expression"); break;
-      case ek_lambda:
-        if (e->lambda_block == nullptr && e->lambda_expr == nullptr) report(at, "lambda without a body");
-        if (e->lambda_block != nullptr && e->lambda_block->kind != stmk_block) report(at, "lambda body not a block");
+      case ek_lambda: {
+        const a_statement* body = lambda_block_of(e);
+        if (body == nullptr && lambda_expr_of(e) == nullptr) report(at, "lambda without a body");
+        if (body != nullptr && body->kind != stmk_block) report(at, "lambda body not a block");
         break;
+      }
       default: break;
     }
   }
 
   // Everything an expression owns, whatever its kind.
   void pushParts(const an_expr* e, const Item& at) {
-    for (const an_expr* part : {e->unfolded, e->object, e->enclosing_object, e->operand, e->lambda_expr, e->pattern}) {
+    for (const an_expr* part :
+         {e->unfolded, e->object, e->enclosing_object, e->operand, lambda_expr_of(e), pattern_of(e)}) {
       push(Item::Expression, part, at.unit, at.where);
     }
     expressionChain(e->arguments, at, "argument");
     expressionChain(e->dimensions, at, "dimension");
     expressionChain(e->operands, at, "operand");
-    expressionChain(e->subpatterns, at, "subpattern");
+    expressionChain(subpatterns_of(e), at, "subpattern");
     push(Item::Initializer, e->initializer, at.unit, at.where);
-    push(Item::Declaration, e->anonymous_class, at.unit, at.where);
-    push(Item::Declaration, e->pattern_variable, at.unit, at.where);
-    push(Item::Scope, e->lambda_scope, at.unit, at.where);
-    push(Item::Statement, e->lambda_block, at.unit, at.where);
-    eachOf(e->groups, &a_switch_block_statement_group::next, at, "switch group",
+    push(Item::Declaration, anonymous_class_of(e), at.unit, at.where);
+    push(Item::Declaration, pattern_variable_of(e), at.unit, at.where);
+    push(Item::Scope, lambda_scope_of(e), at.unit, at.where);
+    push(Item::Statement, lambda_block_of(e), at.unit, at.where);
+    eachOf(groups_of(e), &a_switch_block_statement_group::next, at, "switch group",
            [&](const a_switch_block_statement_group* g) { push(Item::Group, g, at.unit, at.where); });
-    if (e->kind == ek_switch) optionalBlock(e->body_block, at, "switch body");
-    push(Item::Statement, e->body_block, at.unit, at.where);
+    if (e->kind == ek_switch) optionalBlock(body_block_of(e), at, "switch body");
+    push(Item::Statement, body_block_of(e), at.unit, at.where);
   }
 
   std::deque<Unit> _units;  // stable addresses: items point at them
@@ -1289,6 +1289,7 @@ TEST(BrokenCorpus, CheckerFindsFaultsAnywhereInTheModel) {
   std::deque<an_initialization_block> blocks;
   std::deque<a_statement> statements;
   std::deque<an_expr> exprs;
+  std::deque<an_expr_extension> extensions;
   std::deque<a_variable_initializer> initializers;
   std::deque<a_catch_clause> catches;
   a_type intType{tk_int, nullptr};
@@ -1352,7 +1353,8 @@ TEST(BrokenCorpus, CheckerFindsFaultsAnywhereInTheModel) {
   array->elements = element;
   an_expr* lambda = expr(ek_lambda);
   element->expr = lambda;
-  lambda->lambda_expr = expr(ek_call);
+  lambda->extension = &extensions.emplace_back();
+  lambda->extension->lambda_expr = expr(ek_call);
 
   // 2. A method whose body holds new Object() { void m() { try {} catch (e) { v; } } },
   //    the variable expression v without a variable; and a call to a field (kind 6).
@@ -1364,7 +1366,8 @@ TEST(BrokenCorpus, CheckerFindsFaultsAnywhereInTheModel) {
   m->body->statements = call;
   a_reference_type* anonymous = type(m->body->scope);
   anonymous->is_anonymous = true;
-  call->expr->anonymous_class = anonymous;
+  call->expr->extension = &extensions.emplace_back();
+  call->expr->extension->anonymous_class = anonymous;
   a_method* inner = method(anonymous);
   inner->body = block(inner->parameters);
   a_statement* tryStatement = &statements.emplace_back();

@@ -331,19 +331,19 @@ class UnitWalker {
     push(e->object);
     push(e->enclosing_object);
     pushChain(e->arguments);
-    push(e->anonymous_class);
+    push(anonymous_class_of(e));
     pushChain(e->dimensions);
     push(e->initializer);
     push(e->operand);
     pushChain(e->operands);
-    push(e->lambda_scope);
-    push(e->lambda_block);
-    push(e->lambda_expr);
-    visitGroups(e->groups);
-    push(e->body_block);
-    pushChain(e->subpatterns);
-    push(e->pattern);
-    push(e->pattern_variable);
+    push(lambda_scope_of(e));
+    push(lambda_block_of(e));
+    push(lambda_expr_of(e));
+    visitGroups(groups_of(e));
+    push(body_block_of(e));
+    pushChain(subpatterns_of(e));
+    push(pattern_of(e));
+    push(pattern_variable_of(e));
   }
 
   void record(const an_expr& e) {
@@ -357,7 +357,7 @@ class UnitWalker {
         if (e.is_generated) return;
         site.target = e.constructor == nullptr ? std::string("?error:<init>") : renderMethod(e.constructor);
         break;
-      case ek_method_reference: site.target = renderMethod(e.referenced); break;
+      case ek_method_reference: site.target = renderMethod(referenced_of(&e)); break;
       case ek_variable: site.target = renderVariable(e.variable); break;
       default: return;
     }

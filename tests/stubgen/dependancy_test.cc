@@ -480,7 +480,7 @@ TEST_F(ScopeNames, OutermostTypeRootsAndPackageNames) {
   ASSERT_NE(anonymous, nullptr);
   a_reference_type* localClass = local->type->type->declaration;
   ASSERT_NE(anonymous->initializer, nullptr);
-  a_reference_type* anonymousClass = anonymous->initializer->expr->anonymous_class;
+  a_reference_type* anonymousClass = anonymous_class_of(anonymous->initializer->expr);
   a_reference_type* loose = type(unit("Loose.java"), "Loose");
   ASSERT_NE(loose, nullptr);
   auto* looseMember = static_cast<a_reference_type*>(member(loose, "Member"));

@@ -1,8 +1,9 @@
 // Tests of the walker that lists every type a class's source refers to,
 // over models the real front end builds from small Java programs: one table
 // of the places a type can be referred to from, each fixture also compiled
-// with javac.
+// with javac (javac 25 for the few in Java 21).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <ostream>
@@ -10,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/run_process.h"
 #include "common/temp_dir.h"
 #include "frontend/java_tools.h"
 #include "frontend/model_fixture.h"
@@ -29,6 +31,8 @@ const Files kLibrary = {
     {"p/Fault.java", "package p;\n\npublic class Fault extends RuntimeException {}\n"},
     {"p/Hidden.java", "package p;\n\npublic class Hidden {\n  public int size() { return 0; }\n}\n"},
     {"p/Source.java", "package p;\n\npublic class Source {\n  public static Hidden hidden() { return null; }\n}\n"},
+    {"p/Derived.java", "package p;\n\npublic class Derived extends Used {}\n"},
+    {"p/Box.java", "package p;\n\npublic record Box(Object content) {}\n"},
 };
 
 struct Case {
@@ -36,6 +40,7 @@ struct Case {
   const char* imports;  // after "import p.*;"
   const char* members;  // of class Main
   const char* expected;  // a type the list must hold
+  bool java21 = false;   // written in Java 21, which javac 17 does not accept
 };
 
 const Case kCases[] = {
@@ -52,6 +57,15 @@ const Case kCases[] = {
     {"single-type import only", "import p.Used;\n", "", "Used"},
     {"member type", "", "  Used.Part part;\n", "Part"},
     {"local variable initializer", "", "  void m() { Object o = Maker.make(); }\n", "Used"},
+    {"anonymous class's body", "",
+     "  Object m() { return new Object() { public String toString() { return \"\" + Used.make(); } }; }\n", "Used"},
+    {"lambda body", "", "  Runnable r = () -> Used.make();\n", "Used"},
+    {"method reference's declaring class", "", "  java.util.function.Supplier<Object> s = Derived::make;\n",
+     "Used"},
+    {"switch expression arm", "", "  int m(int k) { return switch (k) { case 1 -> Used.COUNT; default -> 0; }; }\n",
+     "Used"},
+    {"record pattern's component", "",
+     "  int m(Object o) { return switch (o) { case Box(Used u) -> 1; default -> 0; }; }\n", "Used", true},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.place; }
@@ -93,8 +107,22 @@ INSTANTIATE_TEST_SUITE_P(Places, ReferencedTypesTest, testing::ValuesIn(kCases),
 TEST(ReferencedTypesFixtures, AreValidJava) {
   if (!testing_java::jdkTool("javac")) GTEST_SKIP() << "javac not found";
   for (const Case& c : kCases) {
+    if (c.java21) continue;
     testing_fs::TempDir dir;
     EXPECT_EQ(testing_java::compileJava(dir, filesOf(c)), "") << c.place;
+  }
+}
+
+TEST(ReferencedTypesFixtures, InJava21AreValidJava) {
+  const std::string javac = "/usr/lib/jvm/temurin-25-jdk-amd64/bin/javac";
+  if (::access(javac.c_str(), X_OK) != 0) GTEST_SKIP() << "no javac 25 at " << javac;
+  for (const Case& c : kCases) {
+    if (!c.java21) continue;
+    testing_fs::TempDir dir;
+    std::vector<std::string> args{"javac", "--release", "21", "-d", dir / "classes", "-Xlint:none"};
+    for (const auto& [name, text] : filesOf(c)) args.push_back(dir.write("src/" + name, text));
+    const testing_process::Result result = testing_process::run(javac, args, testing_process::currentEnvironment(), "");
+    EXPECT_EQ(result.status, 0) << c.place << ":\n" << result.out << result.err;
   }
 }
 

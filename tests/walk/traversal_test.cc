@@ -151,7 +151,7 @@ const Case kTypeCases[] = {
        m.method(anonymous, "run", m.ref(tk_void))->body = m.block({s.callStatement("g")});
        an_expr* creation = m.expr(ek_new);
        creation->class_type = m.ref(runnable);
-       creation->anonymous_class = anonymous;
+       m.extension(creation).anonymous_class = anonymous;
        a_variable* r = m.local(s.body, "r", m.ref(runnable), m.init(creation));
        s.host->body = m.block({m.declaration(r, r)});
        w.method_parse(s.host, w.context());
@@ -476,7 +476,7 @@ const Case kExpressionCases[] = {
        an_expr* reference = s.m.expr(ek_method_reference);
        reference->object = s.use("o");
        an_expr* pattern = s.m.expr(ek_pattern);
-       pattern->pattern_variable = s.m.variable("p", s.m.ref(tk_int));
+       s.m.extension(pattern).pattern_variable = s.m.variable("p", s.m.ref(tk_int));
        for (an_expr* e : {s.constant(7), s.m.expr(ek_this), s.m.expr(ek_super), reference, pattern,
                           s.m.expr(ek_error)}) {
          w.expression_parse(e, w.context());
@@ -487,15 +487,15 @@ const Case kExpressionCases[] = {
     {"LambdaWithBlockBody",
      [](Scene& s, RecordingWalker& w) {
        an_expr* lambda = s.m.expr(ek_lambda);
-       lambda->lambda_scope = s.m.blockScope(s.body);
-       lambda->lambda_block = s.m.block({s.callStatement("f")});
+       s.m.extension(lambda).lambda_scope = s.m.blockScope(s.body);
+       s.m.extension(lambda).lambda_block = s.m.block({s.callStatement("f")});
        w.expression_parse(lambda, w.context());
      },
      cat({{"expression_parse lambda", "statement_parse block"}, callStatement("f")})},
     {"LambdaWithExpressionBody",
      [](Scene& s, RecordingWalker& w) {
        an_expr* lambda = s.m.expr(ek_lambda);
-       lambda->lambda_expr = s.call("g", {s.use("x")});
+       s.m.extension(lambda).lambda_expr = s.call("g", {s.use("x")});
        w.expression_parse(lambda, w.context());
      },
      cat({{"expression_parse lambda"}, call("g"), var("x")})},
@@ -522,8 +522,8 @@ const Case kExpressionCases[] = {
        second->statements = m.block({yielded});
        an_expr* sw = m.expr(ek_switch);
        sw->operand = s.use("k");
-       sw->groups = HandModel::chain({first, second});
-       sw->body_block = m.block({});
+       m.extension(sw).groups = HandModel::chain({first, second});
+       m.extension(sw).body_block = m.block({});
        w.expression_parse(sw, w.context());
      },
      cat({{"expression_parse switch"}, var("k"),

@@ -521,6 +521,31 @@ struct a_variable_initializer {
   a_variable_initializer* elements = nullptr;  // an array initializer's first element
 };
 
+// What only some kinds of expression carry (all extensions), kept out of
+// an_expr so that the great majority of expressions do not pay for it. An
+// expression has one only when one of these fields is set; readers use the
+// accessors below, which give null when it has none.
+struct an_expr_extension {
+  // new with a class body: the anonymous class.
+  a_reference_type* anonymous_class = nullptr;
+  // lambda: its parameters' scope, and a block body or an expression body.
+  a_scope* lambda_scope = nullptr;
+  a_statement* lambda_block = nullptr;
+  an_expr* lambda_expr = nullptr;
+  // method reference: the qualifier (object, or target_type for a type) and
+  // the referenced method or constructor (new; references_constructor on the
+  // expression).
+  a_declaration* referenced = nullptr;
+  // switch expression: the selector is operand; the groups and body block.
+  a_switch_block_statement_group* groups = nullptr;
+  a_statement* body_block = nullptr;
+  // pattern: a type pattern's variable, or a record pattern's type and first
+  // component pattern (the others through next); instanceof: its pattern.
+  a_variable* pattern_variable = nullptr;
+  an_expr* subpatterns = nullptr;
+  an_expr* pattern = nullptr;
+};
+
 // One expression; the operand fields used depend on kind. The small fields
 // come last so that the record packs without holes.
 struct an_expr {
@@ -538,7 +563,6 @@ struct an_expr {
   a_type_reference* class_type = nullptr;
   a_method* constructor = nullptr;
   an_expr* arguments = nullptr;  // first argument; also of calls
-  a_reference_type* anonymous_class = nullptr;  // extension: new with a class body
   // new array (dimension_count is below).
   a_type_reference* element_type = nullptr;
   an_expr* dimensions = nullptr;
@@ -552,21 +576,7 @@ struct an_expr {
   an_expr* operands = nullptr;
 
   // Extensions.
-  // lambda: its parameters' scope, and a block body or an expression body.
-  a_scope* lambda_scope = nullptr;
-  a_statement* lambda_block = nullptr;
-  an_expr* lambda_expr = nullptr;
-  // method reference: the qualifier (object, or target_type for a type) and
-  // the referenced method or constructor (new; references_constructor below).
-  a_declaration* referenced = nullptr;
-  // switch expression: the selector is operand; the groups and body block.
-  a_switch_block_statement_group* groups = nullptr;
-  a_statement* body_block = nullptr;
-  // pattern: a type pattern's variable, or a record pattern's type and first
-  // component pattern (the others through next); instanceof: its pattern.
-  a_variable* pattern_variable = nullptr;
-  an_expr* subpatterns = nullptr;
-  an_expr* pattern = nullptr;
+  an_expr_extension* extension = nullptr;  // null unless the kind needs one
 
   unsigned int position = 0;
   int dimension_count = 0;  // new array: the number of dimensions
@@ -577,3 +587,26 @@ struct an_expr {
   bool is_generated = false;
   bool references_constructor = false;  // method reference of a constructor
 };
+static_assert(sizeof(void*) != 8 || sizeof(an_expr) == 160, "an_expr grew: keep rarely used fields in an_expr_extension");
+
+// The extension fields of an expression, null when it has no extension.
+inline a_reference_type* anonymous_class_of(const an_expr* e) {
+  return e->extension != nullptr ? e->extension->anonymous_class : nullptr;
+}
+inline a_scope* lambda_scope_of(const an_expr* e) { return e->extension != nullptr ? e->extension->lambda_scope : nullptr; }
+inline a_statement* lambda_block_of(const an_expr* e) {
+  return e->extension != nullptr ? e->extension->lambda_block : nullptr;
+}
+inline an_expr* lambda_expr_of(const an_expr* e) { return e->extension != nullptr ? e->extension->lambda_expr : nullptr; }
+inline a_declaration* referenced_of(const an_expr* e) {
+  return e->extension != nullptr ? e->extension->referenced : nullptr;
+}
+inline a_switch_block_statement_group* groups_of(const an_expr* e) {
+  return e->extension != nullptr ? e->extension->groups : nullptr;
+}
+inline a_statement* body_block_of(const an_expr* e) { return e->extension != nullptr ? e->extension->body_block : nullptr; }
+inline a_variable* pattern_variable_of(const an_expr* e) {
+  return e->extension != nullptr ? e->extension->pattern_variable : nullptr;
+}
+inline an_expr* subpatterns_of(const an_expr* e) { return e->extension != nullptr ? e->extension->subpatterns : nullptr; }
+inline an_expr* pattern_of(const an_expr* e) { return e->extension != nullptr ? e->extension->pattern : nullptr; }

@@ -76,6 +76,9 @@ class ModelBuilder {
   // A type reference to type.
   a_type_reference* reference(a_type* type, unsigned int position = 0);
 
+  // The extension record of e, made in arena() on first use.
+  an_expr_extension& extension(an_expr* e);
+
  private:
   friend class ThreadArena;
   static Arena*& threadArena();
@@ -93,6 +96,14 @@ class ModelBuilder {
   void (*_unitSink)(void*, a_compilation_unit*) = nullptr;
   void* _unitSinkContext = nullptr;
 };
+
+// The extension record of e, made in arena (the arena of e) on first use.
+inline an_expr_extension& extensionIn(Arena& arena, an_expr* e) {
+  if (e->extension == nullptr) e->extension = arena.make<an_expr_extension>();
+  return *e->extension;
+}
+
+inline an_expr_extension& ModelBuilder::extension(an_expr* e) { return extensionIn(arena(), e); }
 
 // While it lives, ModelBuilder::arena() gives the calling thread this arena,
 // so that threads building parts of the model at once allocate apart.

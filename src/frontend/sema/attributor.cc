@@ -260,7 +260,7 @@ void Attributor::attributeEnumConstant(a_variable* constant, const ast::EnumCons
   Typed t = constructorCall(e, type, _factory.classType(type), syntax.arguments, syntax, env, nullptr, false);
   if (syntax.body != nullptr) {
     if (a_reference_type* body = typeOfSyntax(syntax.body)) {
-      e->anonymous_class = body;
+      _builder.extension(e).anonymous_class = body;
       _anonymousBaseConstructors.set(body, e->constructor);
       attributeType(body, *syntax.body, *env.file, &env);
     }

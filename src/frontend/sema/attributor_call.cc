@@ -1048,10 +1048,10 @@ const JType* Attributor::completeCall(Candidate& c, CallSite& site, Env& env, co
     std::vector<const JType*> declared;
     if (exact != nullptr) {
       declared.assign(exact->begin(), exact->end());
-    } else if (core->lambda_scope != nullptr) {
+    } else if (const a_scope* scope = lambda_scope_of(core); scope != nullptr) {
       // Its parameters are the first variables of its scope.
       const std::size_t n = std::min(parameters.size(), static_cast<std::size_t>(a.lambdaArity));
-      for (a_declaration* d = core->lambda_scope->declarations; d != nullptr && declared.size() < n; d = d->next) {
+      for (a_declaration* d = scope->declarations; d != nullptr && declared.size() < n; d = d->next) {
         if (d->kind == dk_variable) declared.push_back(localVariableType(static_cast<a_variable*>(d)));
       }
     }
@@ -1387,7 +1387,7 @@ Attributor::Typed Attributor::newClass(const ast::NewClass& n, Env& env, const J
     attributeWithoutTarget(site, env);
     e->arguments = linkArguments(site);
     if (anonymous != nullptr) {
-      e->anonymous_class = anonymous;
+      _builder.extension(e).anonymous_class = anonymous;
       attributeLocalType(*n.body, env);
     }
     return finish(e, type);
@@ -1413,7 +1413,7 @@ Attributor::Typed Attributor::newClass(const ast::NewClass& n, Env& env, const J
     created = _types.object();
     cls = _types.known("java/lang/Object");
   }
-  e->anonymous_class = anonymous;  // the constructor is chosen for it
+  if (anonymous != nullptr) _builder.extension(e).anonymous_class = anonymous;  // the constructor is chosen for it
   if (defer != nullptr && anonymous == nullptr) {
     prepareConstructorCall(*defer, e, cls, created, n.arguments, n, env, diamond);
     return Typed{};
@@ -1460,7 +1460,7 @@ void Attributor::prepareConstructorCall(PendingCall& p, an_expr* e, a_reference_
   }
   std::vector<Candidate>& candidates = p.candidates;
   collectConstructors(cls, candidates);
-  dropInaccessible(candidates, env, e->kind == ek_new ? e->anonymous_class : nullptr);
+  dropInaccessible(candidates, env, e->kind == ek_new ? anonymous_class_of(e) : nullptr);
   attributeArguments(arguments, site, env);
   a_method* chosen = candidates.empty() ? nullptr : selectMethod(candidates, site, env);
   if (chosen == nullptr && candidates.size() == 1 && !clearlyInapplicable(candidates.front(), site)) {
@@ -1497,14 +1497,15 @@ Attributor::Typed Attributor::finishConstructorCall(PendingCall& p, Env& env, co
 
 Attributor::Typed Attributor::lambda(const ast::Lambda& l, Env& env, const JType* target) {
   an_expr* e = newExpr(ek_lambda, l, env);
-  e->lambda_scope = _builder.newScope(sk_block, nullptr, env.scope);
+  an_expr_extension& parts = _builder.extension(e);
+  parts.lambda_scope = _builder.newScope(sk_block, nullptr, env.scope);
   std::vector<const JType*> parameters;
   const JType* result = nullptr;
   a_method* fn = target != nullptr ? functionType(target, &parameters, &result) : nullptr;
   if (target != nullptr && fn == nullptr && !target->isError()) {
     report(env, l.offset, MessageId::NotAFunctionalInterface, {messageFillIn('s', MessageId::FillInLambdaExpression)});
   }
-  Env inner = env.nested(e->lambda_scope);
+  Env inner = env.nested(parts.lambda_scope);
   LambdaFrame frame;
   inner.lambda = &frame;
   inner.returnType = result != nullptr && result->kind != JKind::Void ? result : nullptr;
@@ -1529,7 +1530,7 @@ Attributor::Typed Attributor::lambda(const ast::Lambda& l, Env& env, const JType
   const JType* bodyType = nullptr;
   if (l.body != nullptr) {
     if (const auto* b = l.body->as<ast::Block>()) {
-      e->lambda_block = block(*b, inner);
+      parts.lambda_block = block(*b, inner);
       for (const JType* r : frame.returns) {
         if (r == nullptr || r->isError()) continue;
         if (bodyType == nullptr || (_types.isSubtype(bodyType, r) && !_types.isSubtype(r, bodyType))) bodyType = r;
@@ -1537,7 +1538,7 @@ Attributor::Typed Attributor::lambda(const ast::Lambda& l, Env& env, const JType
       if (!frame.returnsValue) bodyType = _factory.voidType();
     } else if (ast::isExpr(l.body->kind)) {
       Typed t = expr(static_cast<const ast::Expr*>(l.body), inner, inner.returnType);
-      e->lambda_expr = t.expr;
+      parts.lambda_expr = t.expr;
       bodyType = t.type;
     }
   }
@@ -1684,7 +1685,7 @@ Attributor::Typed Attributor::methodReference(const ast::MethodReference& m, Env
              {FillIn{'n', std::u16string(name)}, FillIn{'n', displayName(cls)}});
     }
   }
-  e->referenced = chosen;
+  if (chosen != nullptr) _builder.extension(e).referenced = chosen;
   _lambdaResults.set(e, produced);
   if (target != nullptr && fn == nullptr && !target->isError()) {
     report(env, m.offset, MessageId::NotAFunctionalInterface, {messageFillIn('s', MessageId::FillInMethodReference)});

@@ -410,8 +410,10 @@ Attributor::Typed Attributor::instanceOf(const ast::InstanceOf& i, Env& env) {
   an_expr* e = newExpr(ek_instanceof, i, env);
   e->operand = operand.expr;
   if (i.pattern != nullptr) {
-    e->pattern = pattern(i.pattern, operand.type, env);
-    if (e->pattern != nullptr && e->pattern->target_type != nullptr) e->target_type = e->pattern->target_type;
+    if (an_expr* p = pattern(i.pattern, operand.type, env)) {
+      _builder.extension(e).pattern = p;
+      if (p->target_type != nullptr) e->target_type = p->target_type;
+    }
   } else {
     const JType* t = typeOf(i.type, env);
     e->target_type = referenceTo(t, sequenceOf(env, i.type != nullptr ? i.type->offset : i.offset), i.type, env);
@@ -426,8 +428,9 @@ an_expr* Attributor::pattern(const ast::Pattern* p, const JType* type, Env& env)
     const bool inferred = tp->type == nullptr || ast::isVar(tp->type, env.file->text());
     const JType* t = inferred ? (type != nullptr ? type : _factory.error()) : typeOf(tp->type, env);
     e->target_type = referenceTo(t, e->position, inferred ? nullptr : tp->type, env);
-    e->pattern_variable = declareLocal(tp->name, t, modelModifiers(tp->modifiers), tp->offset, env, true,
-                                       inferred ? nullptr : tp->type);
+    a_variable* v =
+        declareLocal(tp->name, t, modelModifiers(tp->modifiers), tp->offset, env, true, inferred ? nullptr : tp->type);
+    _builder.extension(e).pattern_variable = v;
     finish(e, t);
     return e;
   }
@@ -449,7 +452,7 @@ an_expr* Attributor::pattern(const ast::Pattern* p, const JType* type, Env& env)
     for (std::size_t k = 0; k < rp->components.size(); ++k) {
       an_expr* sub = pattern(rp->components[k], k < componentTypes.size() ? componentTypes[k] : nullptr, env);
       if (sub == nullptr) continue;
-      (last == nullptr ? e->subpatterns : last->next) = sub;
+      (last == nullptr ? _builder.extension(e).subpatterns : last->next) = sub;
       last = sub;
     }
     finish(e, t);
@@ -546,7 +549,8 @@ Attributor::Typed Attributor::switchExpr(const ast::SwitchExpr& s, Env& env, con
   Env inner = env;
   inner.yieldTarget = target;
   inner.yields = &yields;
-  e->groups = switchGroups(s.cases, selector.type, true, &e->body_block, inner);
+  an_expr_extension& parts = _builder.extension(e);
+  parts.groups = switchGroups(s.cases, selector.type, true, &parts.body_block, inner);
   // The type: the target's, else what the arms agree on.
   const JType* type = target;
   if (type == nullptr) {

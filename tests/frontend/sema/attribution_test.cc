@@ -2165,6 +2165,41 @@ TEST_F(DeclaredMethods, RenderWithDeclaringClassAndErasedParameters) {
   }
 }
 
+// An instanceof with a type pattern keeps the pattern, and the pattern its
+// variable, typed as written (the fixture compiles with javac 17).
+class InstanceofPattern : public testing_model::ModelFixture {};
+
+TEST_F(InstanceofPattern, KeepsThePatternAndItsVariable) {
+  ASSERT_EQ(analyse({{"p/Pat.java",
+                      "package p;\n"
+                      "\n"
+                      "class Pat {\n"
+                      "  boolean test(Object o) { return o instanceof String s && s.isEmpty(); }\n"
+                      "}\n"}},
+                    true),
+            kFrontEndOk);
+  EXPECT_EQ(front_end_error_count(), 0);
+  const auto* test = static_cast<const a_method*>(member(type(unit("p/Pat.java"), "Pat"), "test"));
+  ASSERT_NE(test, nullptr);
+  ASSERT_NE(test->body, nullptr);
+  const a_statement* ret = test->body->statements;
+  ASSERT_TRUE(ret != nullptr && ret->kind == stmk_return && ret->expr != nullptr);
+  ASSERT_EQ(ret->expr->kind, ek_operation);
+  const an_expr* instanceOf = ret->expr->operands;
+  ASSERT_TRUE(instanceOf != nullptr && instanceOf->kind == ek_instanceof);
+  const an_expr* pattern = pattern_of(instanceOf);
+  ASSERT_NE(pattern, nullptr);
+  EXPECT_EQ(pattern->kind, ek_pattern);
+  const a_variable* variable = pattern_variable_of(pattern);
+  ASSERT_NE(variable, nullptr);
+  EXPECT_EQ(testing_model::nameOf(variable), "s");
+  ASSERT_TRUE(variable->type != nullptr && variable->type->type != nullptr);
+  EXPECT_EQ(testing_model::nameOf(variable->type->type->declaration), "String");
+  // Other expressions carry no extension record.
+  EXPECT_EQ(ret->expr->extension, nullptr);
+  EXPECT_EQ(instanceOf->operand->extension, nullptr);
+}
+
 
 // ---- the query helper itself, over hand-built models ----------------------
 
@@ -2194,7 +2229,7 @@ TEST(ModelQuery, WalkReachesEverySite) {
   m->body = body;
   a_variable* x = hm.local(body->scope, "x", hm.ref(tk_int), hm.init(callAt(2)));
   an_expr* lambda = at(hm.expr(ek_lambda), 3);
-  lambda->lambda_block = hm.block({stmtAt(3)});
+  hm.extension(lambda).lambda_block = hm.block({stmtAt(3)});
   a_statement* iff = hm.stmt(stmk_if);
   iff->expr = at(hm.use(s), 3);
   iff->then_statement = hm.exprStmt(lambda);
@@ -2217,7 +2252,7 @@ TEST(ModelQuery, WalkReachesEverySite) {
   a_method* run = hm.method(anonymous, "run", hm.ref(tk_void));
   run->body = hm.block({stmtAt(11)});
   an_expr* creation = at(hm.expr(ek_new), 10);
-  creation->anonymous_class = anonymous;
+  hm.extension(creation).anonymous_class = anonymous;
   // A local class listed in the body's block scope.
   a_reference_type* local = hm.localType(u, body->scope, "L");
   local->binary_name = "p/W$1L";
