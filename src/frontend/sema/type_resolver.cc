@@ -215,15 +215,28 @@ const TypeResolver::SingleImports& TypeResolver::singleImportsOf(const a_compila
 }
 
 a_reference_type* TypeResolver::importedType(const an_import_declaration* import, bool withoutLast) {
-  // (References to the entries of a map stay valid while it grows.)
-  ImportedType& known = _importedTypes[withoutLast ? 1 : 0][import];
-  const std::size_t typesBound = _results.types.size();
-  if (known.valid && known.typesBound == typesBound) return known.type;
-  std::vector<std::u16string_view> parts = splitDotted({import->written_name, import->written_name_length});
-  if (withoutLast && !parts.empty()) parts.pop_back();
-  a_reference_type* type = findQualified(parts);
-  // Sources bound while the name was looked up may change what it names.
-  known = ImportedType{type, typesBound, _results.types.size() == typesBound};
+  std::u16string_view dotted(import->written_name, import->written_name_length);
+  if (withoutLast) {
+    const std::size_t dot = dotted.find_last_of(u'.');
+    if (dot == std::u16string_view::npos) return nullptr;  // nothing names the owner
+    dotted = dotted.substr(0, dot);
+  }
+  const std::size_t units = _results.units.size();
+  const std::size_t types = _results.types.size();
+  auto known = _importedTypes.find(dotted);
+  if (known != _importedTypes.end() && known->second.unitsBound == units && known->second.typesBound == types) {
+    return known->second.type;
+  }
+  a_reference_type* type = findQualified(splitDotted(dotted));
+  // Sources bound while the name was looked up may change what it names:
+  // then it is looked up again next time.
+  const bool sameSources = _results.units.size() == units && _results.types.size() == types;
+  const ImportedType entry{type, sameSources ? units : 0, sameSources ? types : 0};
+  if (known = _importedTypes.find(dotted); known != _importedTypes.end()) {
+    known->second = entry;
+  } else {
+    _importedTypes.emplace(std::u16string(dotted), entry);
+  }
   return type;
 }
 

@@ -154,15 +154,19 @@ class TypeResolver {
   NameCache<a_reference_type*> _memberNames{_builder.arena()};
   ScopeIndex _scopeIndex{_builder.arena()};  // the members of large types, the types of large units
   std::unordered_map<const a_compilation_unit*, SingleImports> _singleImports;
-  // What importedType found, with the number of source types bound then: a
-  // qualified name means something else only once more sources are bound,
-  // since what the loader said is kept.
+  // What importedType found for a dotted name, with the number of source
+  // units and types bound then: a qualified name means something else only
+  // once more sources are bound, since what the loader said is kept.
   struct ImportedType {
     a_reference_type* type = nullptr;
+    std::size_t unitsBound = 0;
     std::size_t typesBound = 0;
-    bool valid = false;
   };
-  std::unordered_map<const an_import_declaration*, ImportedType> _importedTypes[2];  // by withoutLast
+  struct DottedHash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view name) const { return std::hash<std::u16string_view>{}(name); }
+  };
+  std::unordered_map<std::u16string, ImportedType, DottedHash, std::equal_to<>> _importedTypes;
   std::unordered_map<const a_compilation_unit*, std::string> _unitPackages;
   Reporter _report;
   std::size_t _indexed = 0;
