@@ -134,14 +134,18 @@ bool Compilation::run() {
   if (_terminated) return false;
   std::vector<PreparedSource> prepared(_sourceNames.size());
   for (PreparedSource& p : prepared) p.file = &_sources.emplace_back();
+  // Each file is bound, in order, as soon as it is parsed, while the files
+  // after it are still being parsed.
   const unsigned threads = std::min(16u, usableCpus());
-  runParallel(prepared.size(), threads,
-              [&](std::size_t i) { prepareSource(_sourceNames[i], _sourceTexts[i], prepared[i]); });
-  for (std::size_t i = 0; i < prepared.size(); ++i) {
-    _currentFile = _sourceNames[i];
-    if (!finishSource(_sourceNames[i], prepared[i])) return false;
-    prepared[i] = PreparedSource();  // the tokens and diagnostics are done with
-  }
+  const bool allBound = runPipelined(
+      prepared.size(), threads, [&](std::size_t i) { prepareSource(_sourceNames[i], _sourceTexts[i], prepared[i]); },
+      [&](std::size_t i) {
+        _currentFile = _sourceNames[i];
+        const bool more = finishSource(_sourceNames[i], prepared[i]);
+        prepared[i] = PreparedSource();  // the tokens and diagnostics are done with
+        return more;
+      });
+  if (!allBound) return false;
   _analysis = newAnalysis(_arena);
   _analysis->resolver.resolveAll();
   _builder.setArraySuperclass(_analysis->resolver.findBinary("java/lang/Object"));
@@ -347,8 +351,8 @@ a_reference_type* Compilation::findSourceType(std::string_view binaryName) {
 }
 
 // Reading, lexing and parsing a file touch nothing shared, so the files of
-// the command line go through them in parallel; what follows is done in
-// order, file by file.
+// the command line go through them in parallel, and while the files before
+// them are bound; what follows is done in order, file by file.
 void Compilation::prepareSource(const std::string& path, const std::optional<std::string>& text,
                                 PreparedSource& out) {
   out.notJava = !hasJavaSuffix(path);

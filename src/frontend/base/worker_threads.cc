@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <limits>
 #include <mutex>
 #include <vector>
@@ -76,6 +77,77 @@ void fitMallocToAddressSpaceLimit() {
   });
 }
 
+// How many threads, the calling one included, may work at once with
+// stackBytes of stack each, at least one: under an address-space limit, the
+// workers' stacks stay within its share for stacks.
+unsigned threadsWithin(unsigned threads, std::size_t stackBytes) {
+  threads = std::max(1u, threads);
+  const std::size_t limit = addressSpaceLimit();
+  if (limit == 0) return threads;
+  const std::size_t fitting = limit / kStackShareOfLimit / std::max<std::size_t>(stackBytes, 1);
+  return static_cast<unsigned>(std::clamp<std::size_t>(fitting + 1, 1, threads));
+}
+
+// Starts up to wanted threads running loop; returns those started.
+std::vector<pthread_t> startWorkers(std::size_t wanted, std::size_t stackBytes, const std::function<void()>* loop) {
+  std::vector<pthread_t> started;
+  for (std::size_t t = 0; t < wanted; ++t) {
+    pthread_t thread;
+    if (!start(&thread, stackBytes, loop, "tavlin-worker")) break;
+    started.push_back(thread);
+  }
+  return started;
+}
+
+// The items of a pipeline: which are taken, which are done, and whether to
+// stop. Items are taken in order through `next`; `done` is read and written
+// under the mutex, so that what work(i) wrote is seen by consume(i).
+class Pipeline {
+ public:
+  Pipeline(std::size_t count, const std::function<void(std::size_t)>& work)
+      : _count(count), _work(work), _done(count, 0) {}
+
+  // A worker's loop: the next item not taken, until there are none or the
+  // pipeline stops.
+  void workUntilEmpty() {
+    for (std::size_t i = _next++; i < _count && !_stop; i = _next++) {
+      _work(i);
+      markDone(i);
+    }
+  }
+
+  // Item i done, by the calling thread when no worker has taken it yet,
+  // else by waiting for the worker that has. Items before i are taken.
+  void complete(std::size_t i) {
+    std::size_t expected = i;
+    if (_next.compare_exchange_strong(expected, i + 1)) {
+      _work(i);
+      return;
+    }
+    std::unique_lock<std::mutex> lock(_mutex);
+    _ready.wait(lock, [&] { return _done[i] != 0; });
+  }
+
+  void stop() { _stop = true; }
+
+ private:
+  void markDone(std::size_t i) {
+    {
+      const std::lock_guard<std::mutex> lock(_mutex);
+      _done[i] = 1;
+    }
+    _ready.notify_one();  // only the consuming thread waits
+  }
+
+  const std::size_t _count;
+  const std::function<void(std::size_t)>& _work;
+  std::atomic<std::size_t> _next{0};
+  std::atomic<bool> _stop{false};
+  std::mutex _mutex;
+  std::condition_variable _ready;
+  std::vector<unsigned char> _done;  // by item, under _mutex
+};
+
 }  // namespace
 
 std::size_t stackBytesForDepth(std::size_t depth, std::size_t floorBytes) {
@@ -126,20 +198,30 @@ void runParallel(std::size_t count, unsigned threads, const std::function<void(s
   const std::function<void()> loop = [&] {
     for (std::size_t i = next++; i < count; i = next++) work(i);
   };
-  // Under a limit, the workers' stacks stay within its share for stacks.
-  const std::size_t limit = addressSpaceLimit();
-  if (limit != 0) {
-    const std::size_t fitting = limit / kStackShareOfLimit / std::max<std::size_t>(stackBytes, 1);
-    threads = static_cast<unsigned>(std::clamp<std::size_t>(fitting + 1, 1, std::max(1u, threads)));
-  }
-  std::vector<pthread_t> started;
-  for (unsigned t = 1; t < threads && t < count; ++t) {
-    pthread_t thread;
-    if (!start(&thread, stackBytes, &loop, "tavlin-worker")) break;
-    started.push_back(thread);
-  }
+  threads = threadsWithin(threads, stackBytes);
+  const std::size_t workers = count == 0 ? 0 : std::min<std::size_t>(threads, count) - 1;
+  const std::vector<pthread_t> started = startWorkers(workers, stackBytes, &loop);
   loop();  // the calling thread works too
   for (pthread_t thread : started) pthread_join(thread, nullptr);
+}
+
+bool runPipelined(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work,
+                  const std::function<bool(std::size_t)>& consume, std::size_t stackBytes) {
+  fitMallocToAddressSpaceLimit();
+  Pipeline pipeline(count, work);
+  const std::function<void()> loop = [&pipeline] { pipeline.workUntilEmpty(); };
+  // The calling thread consumes, and works when the workers are behind.
+  threads = threadsWithin(threads, stackBytes);
+  const std::size_t workers = count == 0 ? 0 : std::min<std::size_t>(threads, count) - 1;
+  const std::vector<pthread_t> started = startWorkers(workers, stackBytes, &loop);
+  bool all = true;
+  for (std::size_t i = 0; i < count && all; ++i) {
+    pipeline.complete(i);
+    all = consume(i);
+  }
+  if (!all) pipeline.stop();
+  for (pthread_t thread : started) pthread_join(thread, nullptr);
+  return all;
 }
 
 unsigned workersFor(std::size_t items, unsigned threads) {

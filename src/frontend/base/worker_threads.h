@@ -59,6 +59,17 @@ void runWithLargeStack(const std::function<void()>& f);
 void runParallel(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work,
                  std::size_t stackBytes = kWorkerStackBytes);
 
+// Calls work(i) for every i below count on up to `threads` threads with
+// stackBytes of stack each, and consume(i) on the calling thread in order of
+// i, each as soon as work(i) has returned, while later items are still being
+// worked on. The calling thread works on an item itself when no worker has
+// taken it yet (on one thread it does them all, each just before it is
+// consumed). When consume returns false, no item is started after it and
+// none is consumed; returns whether every item was consumed. work must be
+// safe to call concurrently with itself and with consume of earlier items.
+bool runPipelined(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work,
+                  const std::function<bool(std::size_t)>& consume, std::size_t stackBytes = kWorkerStackBytes);
+
 // How many workers to start for items handed out one at a time, with up to
 // threads available: no more than there are items, since each costs a thread
 // and its own state; none for no items.

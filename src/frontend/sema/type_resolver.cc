@@ -214,6 +214,43 @@ const TypeResolver::SingleImports& TypeResolver::singleImportsOf(const a_compila
   return _singleImports.emplace(unit, std::move(single)).first->second;
 }
 
+a_reference_type* TypeResolver::importedType(const an_import_declaration* import, bool withoutLast) {
+  std::u16string_view dotted(import->written_name, import->written_name_length);
+  if (withoutLast) {
+    const std::size_t dot = dotted.find_last_of(u'.');
+    if (dot == std::u16string_view::npos) return nullptr;  // nothing names the owner
+    dotted = dotted.substr(0, dot);
+  }
+  const std::size_t units = _results.units.size();
+  const std::size_t types = _results.types.size();
+  auto known = _importedTypes.find(dotted);
+  if (known != _importedTypes.end() && known->second.unitsBound == units && known->second.typesBound == types) {
+    return known->second.type;
+  }
+  a_reference_type* type = findQualified(splitDotted(dotted));
+  // Sources bound while the name was looked up may change what it names:
+  // then it is looked up again next time.
+  const bool sameSources = _results.units.size() == units && _results.types.size() == types;
+  const ImportedType entry{type, sameSources ? units : 0, sameSources ? types : 0};
+  if (known = _importedTypes.find(dotted); known != _importedTypes.end()) {
+    known->second = entry;
+  } else {
+    _importedTypes.emplace(std::u16string(dotted), entry);
+  }
+  return type;
+}
+
+const std::string& TypeResolver::packageOf(const a_compilation_unit* unit) {
+  if (auto known = _unitPackages.find(unit); known != _unitPackages.end()) return known->second;
+  std::string package;
+  if (unit->package != nullptr && unit->package->package != nullptr && unit->package->package->name != nullptr) {
+    const a_package* p = unit->package->package;
+    package = toUtf8({p->name, p->name_length});
+    for (char& c : package) c = c == '.' ? '/' : c;
+  }
+  return _unitPackages.emplace(unit, std::move(package)).first->second;
+}
+
 void TypeResolver::resolveAll() {
   // Sources read on demand add references while resolving, and each call
   // goes on from the last one.
@@ -443,25 +480,16 @@ a_reference_type* TypeResolver::findInUnitUncached(std::u16string_view name, con
   auto byName = [](const SingleImports::Entry& entry, std::u16string_view n) { return entry.first < n; };
   for (auto it = std::lower_bound(single.types.begin(), single.types.end(), name, byName);
        it != single.types.end() && it->first == name; ++it) {
-    const std::vector<std::u16string_view> parts =
-        splitDotted({it->second->written_name, it->second->written_name_length});
-    if (a_reference_type* t = findQualified(parts)) return t;
+    if (a_reference_type* t = importedType(it->second, false)) return t;
   }
   for (auto it = std::lower_bound(single.members.begin(), single.members.end(), name, byName);
        it != single.members.end() && it->first == name; ++it) {
-    std::vector<std::u16string_view> parts = splitDotted({it->second->written_name, it->second->written_name_length});
-    parts.pop_back();
-    if (a_reference_type* owner = findQualified(parts)) {
+    if (a_reference_type* owner = importedType(it->second, true)) {
       if (a_reference_type* t = memberType(owner, name)) return t;
     }
   }
   // The same package.
-  std::string package;
-  if (unit->package != nullptr && unit->package->package != nullptr && unit->package->package->name != nullptr) {
-    const a_package* p = unit->package->package;
-    package = toUtf8({p->name, p->name_length});
-    for (char& c : package) c = c == '.' ? '/' : c;
-  }
+  const std::string& package = packageOf(unit);
   if (a_reference_type* t = findBinary(package.empty() ? simple : package + "/" + simple)) return t;
   // On-demand imports: of a package, or of the member types of a type
   // (those it declares; those it inherits only when no import declares
@@ -482,12 +510,12 @@ a_reference_type* TypeResolver::findInUnitUncached(std::u16string_view name, con
   std::vector<a_reference_type*> owners;
   for (an_import_declaration* i = unit->imports; i != nullptr; i = i->next) {
     if (!i->on_demand || i->written_name == nullptr) continue;
-    std::string prefix = toUtf8({i->written_name, i->written_name_length});
-    for (char& c : prefix) c = c == '.' ? '/' : c;
-    if (!i->is_static) note(findBinary(prefix + "/" + simple));
-    const std::u16string_view written(i->written_name, i->written_name_length);
-    std::vector<std::u16string_view> parts = splitDotted(written);
-    a_reference_type* owner = findQualified(parts);
+    if (!i->is_static) {
+      std::string prefix = toUtf8({i->written_name, i->written_name_length});
+      for (char& c : prefix) c = c == '.' ? '/' : c;
+      note(findBinary(prefix + "/" + simple));
+    }
+    a_reference_type* owner = importedType(i, false);
     if (owner == nullptr) continue;
     owners.push_back(owner);
     ensureMembers(owner);

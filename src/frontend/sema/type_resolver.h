@@ -131,6 +131,11 @@ class TypeResolver {
     std::vector<Entry> members;  // import static p.T.M
   };
   const SingleImports& singleImportsOf(const a_compilation_unit* unit);
+  // The type an import's dotted name names (findQualified), or with
+  // withoutLast the type named by all of it but its last part.
+  a_reference_type* importedType(const an_import_declaration* import, bool withoutLast);
+  // The slashed package name of a unit ("java/util"; "" for the unnamed package).
+  const std::string& packageOf(const a_compilation_unit* unit);
   a_type* wrapArrays(a_type* type, std::uint32_t dimensions, a_type_reference* ref);
 
   ModelBuilder& _builder;
@@ -149,6 +154,20 @@ class TypeResolver {
   NameCache<a_reference_type*> _memberNames{_builder.arena()};
   ScopeIndex _scopeIndex{_builder.arena()};  // the members of large types, the types of large units
   std::unordered_map<const a_compilation_unit*, SingleImports> _singleImports;
+  // What importedType found for a dotted name, with the number of source
+  // units and types bound then: a qualified name means something else only
+  // once more sources are bound, since what the loader said is kept.
+  struct ImportedType {
+    a_reference_type* type = nullptr;
+    std::size_t unitsBound = 0;
+    std::size_t typesBound = 0;
+  };
+  struct DottedHash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view name) const { return std::hash<std::u16string_view>{}(name); }
+  };
+  std::unordered_map<std::u16string, ImportedType, DottedHash, std::equal_to<>> _importedTypes;
+  std::unordered_map<const a_compilation_unit*, std::string> _unitPackages;
   Reporter _report;
   std::size_t _indexed = 0;
   std::size_t _resolved = 0;

@@ -9,7 +9,10 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -67,6 +70,65 @@ TEST(Workers, NoMoreThanTheItems) {
   for (const Case& c : cases) {
     EXPECT_EQ(frontend::workersFor(c.items, c.threads), c.workers) << c.items << " items, " << c.threads << " threads";
   }
+}
+
+// A pipeline consumes every item in order, each after its work is done,
+// whatever the number of threads; a consumer that says stop ends it there.
+TEST(Pipeline, ConsumesInOrderEachAfterItsWork) {
+  struct Case {
+    std::size_t items;
+    unsigned threads;
+    std::size_t stopAt;  // the item whose consumer returns false; items: none
+  };
+  const Case cases[] = {
+      {0, 4, 0}, {1, 1, 1}, {200, 1, 200}, {200, 4, 200}, {200, 16, 200}, {3, 16, 3},
+      {200, 4, 0}, {200, 4, 57}, {200, 1, 57}, {200, 16, 199},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::atomic<int>> worked(c.items);
+    std::vector<std::size_t> consumed;
+    bool eachAfterItsWork = true;
+    const bool all = frontend::runPipelined(
+        c.items, c.threads,
+        [&](std::size_t i) {
+          // Items of uneven cost, so that they finish out of order.
+          volatile std::size_t spin = 0;
+          for (std::size_t k = 0; k < (i * 7919) % 20000; ++k) spin = spin + k;
+          ++worked[i];
+        },
+        [&](std::size_t i) {
+          eachAfterItsWork = eachAfterItsWork && worked[i] == 1;
+          consumed.push_back(i);
+          return i != c.stopAt;
+        });
+    const std::string label = std::to_string(c.items) + " items, " + std::to_string(c.threads) + " threads";
+    const std::size_t expected = c.stopAt < c.items ? c.stopAt + 1 : c.items;
+    EXPECT_EQ(all, c.stopAt >= c.items) << label;
+    ASSERT_EQ(consumed.size(), expected) << label;
+    for (std::size_t i = 0; i < expected; ++i) EXPECT_EQ(consumed[i], i) << label;
+    EXPECT_TRUE(eachAfterItsWork) << label;
+    for (std::size_t i = 0; i < c.items; ++i) EXPECT_LE(worked[i], 1) << label << ": item " << i << " worked twice";
+  }
+}
+
+// On one thread the calling thread works each item just before consuming it.
+TEST(Pipeline, OnOneThreadWorksOnTheCallingThreadInTurn) {
+  std::vector<std::string> events;
+  const std::thread::id caller = std::this_thread::get_id();
+  bool onCaller = true;
+  frontend::runPipelined(
+      3, 1,
+      [&](std::size_t i) {
+        onCaller = onCaller && std::this_thread::get_id() == caller;
+        events.push_back("work " + std::to_string(i));
+      },
+      [&](std::size_t i) {
+        events.push_back("consume " + std::to_string(i));
+        return true;
+      });
+  EXPECT_TRUE(onCaller);
+  const std::vector<std::string> expected{"work 0", "consume 0", "work 1", "consume 1", "work 2", "consume 2"};
+  EXPECT_EQ(events, expected);
 }
 
 // The address of each large allocation, kept so that it is not optimised away.

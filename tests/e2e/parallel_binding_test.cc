@@ -1,0 +1,177 @@
+// Sources parsed on several threads are bound and resolved as on one thread.
+// The real binary analyses the same sources twice: once restricted to one
+// CPU, where every file is read, parsed and bound in turn, and once on every
+// CPU of the test, where files are parsed on several threads while those
+// before them are bound. The status, the standard output, the standard error
+// (every diagnostic, in order) and the metrics files must be the same byte
+// for byte.
+//
+// The fixture is made so that an order broken anywhere shows: files of very
+// different sizes (so that parsing finishes out of order), types that extend
+// and name types and member types of files before and after them, errors of
+// syntax and of resolution in several files, and sources that the class path
+// provides on demand, which name each other and have errors of their own.
+#include <gtest/gtest.h>
+#include <sched.h>
+
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "common/run_process.h"
+#include "common/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFiles = 64;
+constexpr int kOnDemand = 8;
+
+struct Case {
+  const char* name;
+  int syntaxErrorEvery;   // 0: none; else every n-th file has one
+  int missingTypeEvery;   // 0: none; else every n-th file names a type found nowhere
+  int status;             // the status both runs end with
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+bool every(int i, int n) { return n > 0 && i % n == 0; }
+
+// Class A<i> of package p: it extends a class of an earlier file, names the
+// member types of files before and after it and a source of the class path,
+// and has from none to a few dozen methods.
+std::string source(int i, const Case& c) {
+  const std::string n = std::to_string(i);
+  const std::string later = std::to_string((i * 7 + 3) % kFiles);
+  const std::string earlier = std::to_string(i / 3);
+  std::string s = "package p;\n\nimport java.util.*;\nimport r.*;\n\n";
+  s += "public class A" + n + (i == 0 ? "" : " extends A" + std::to_string(i / 2)) + " implements Comparable<A" + n +
+       "> {\n";
+  s += "  public static class Node" + n + " {\n    public A" + later + ".Node" + later + " link;\n  }\n";
+  s += "  protected A" + later + " next;\n";
+  s += "  protected List<A" + earlier + ".Node" + earlier + "> nodes = new ArrayList<>();\n";
+  s += "  protected D" + std::to_string(i % kOnDemand) + " fromClassPath;\n";
+  if (every(i, c.missingTypeEvery)) s += "  protected Missing" + n + " missing;\n";
+  if (every(i, c.syntaxErrorEvery)) s += "  int broken" + n + " = ;\n  int alsoBroken" + n + " = * 2;\n";
+  s += "  public int compareTo(A" + n + " other) { return hashCode() - other.hashCode(); }\n";
+  for (int m = 0; m < (i * 37) % 41; ++m) {
+    const std::string k = std::to_string(m);
+    s += "  int m" + k + "(int x, Map<String, A" + later + "> table) {\n";
+    s += "    int y = x * " + k + " + table.size();\n    for (int j = 0; j < y; ++j) y -= j;\n    return y;\n  }\n";
+  }
+  s += "}\n";
+  return s;
+}
+
+// Class D<k> of package r, read from the class path when first named: it
+// names the next one and, for some, a type found nowhere.
+std::string onDemandSource(int k) {
+  const std::string n = std::to_string(k);
+  std::string s = "package r;\n\npublic class D" + n + " {\n";
+  s += "  public D" + std::to_string((k + 1) % kOnDemand) + " next;\n";
+  if (k % 3 == 1) s += "  public Unknown" + n + " unknown;\n";
+  s += "  public int size() { return " + n + "; }\n}\n";
+  return s;
+}
+
+// While it lives, the calling thread (and what it starts) may run on its
+// first CPU only.
+class OnOneCpu {
+ public:
+  OnOneCpu() {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    if (sched_getaffinity(0, sizeof saved_, &saved_) != 0) return;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+      if (CPU_ISSET(cpu, &saved_)) {
+        CPU_SET(cpu, &one);
+        break;
+      }
+    }
+    restricted_ = sched_setaffinity(0, sizeof one, &one) == 0;
+  }
+  ~OnOneCpu() {
+    if (restricted_) sched_setaffinity(0, sizeof saved_, &saved_);
+  }
+  OnOneCpu(const OnOneCpu&) = delete;
+  OnOneCpu& operator=(const OnOneCpu&) = delete;
+  bool restricted() const { return restricted_; }
+
+ private:
+  cpu_set_t saved_{};
+  bool restricted_ = false;
+};
+
+class ParallelBinding : public testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+    env_ = testing_process::toolEnvironment(TAVLIN_BUILD_DIR);
+    for (int i = 0; i < kFiles; ++i) {
+      const std::string file = "p/A" + std::to_string(i) + ".java";
+      dir_.write(file, source(i, GetParam()));
+      files_.push_back(file);
+    }
+    for (int k = 0; k < kOnDemand; ++k) dir_.write("lib/r/D" + std::to_string(k) + ".java", onDemandSource(k));
+  }
+
+  // A run writing its metrics files into out.
+  testing_process::Result run(const std::string& out) {
+    dir_.mkdir(out);
+    std::vector<std::string> argv{"tavlin"};
+    argv.insert(argv.end(), files_.begin(), files_.end());
+    argv.insert(argv.end(), {"-metric", "-odir", out, "-classpath", "lib"});
+    return testing_process::run(TAVLIN_BINARY, argv, env_, dir_.path());
+  }
+
+  // The files of a directory by name, with their contents.
+  std::map<std::string, std::string> contents(const std::string& directory) const {
+    std::map<std::string, std::string> out;
+    for (const auto& entry : fs::directory_iterator(dir_ / directory)) {
+      out[entry.path().filename().string()] = testing_fs::TempDir::readFile(entry.path().string());
+    }
+    return out;
+  }
+
+  testing_fs::TempDir dir_;
+  std::map<std::string, std::string> env_;
+  std::vector<std::string> files_;
+};
+
+TEST_P(ParallelBinding, ReportsAndMeasuresWhatOneThreadDoes) {
+  testing_process::Result single;
+  {
+    const OnOneCpu oneCpu;
+    ASSERT_TRUE(oneCpu.restricted());
+    single = run("single");
+  }
+  const auto parallel = run("parallel");
+  EXPECT_EQ(single.status, GetParam().status) << single.err;
+  EXPECT_EQ(parallel.status, GetParam().status) << parallel.err;
+  EXPECT_EQ(parallel.out, single.out);
+  EXPECT_EQ(parallel.err, single.err);
+  const auto measuredInParallel = contents("parallel");
+  EXPECT_EQ(measuredInParallel, contents("single"));
+  if (GetParam().status == 0) {
+    EXPECT_EQ(measuredInParallel.size(), static_cast<std::size_t>(kFiles + kOnDemand));
+  }
+  if (GetParam().syntaxErrorEvery + GetParam().missingTypeEvery > 0) {
+    EXPECT_NE(parallel.err.find("error #"), std::string::npos) << "the fixture has no errors";
+  }
+}
+
+const Case kCases[] = {
+    {"NoErrorsButOnDemand", 0, 0, 0},
+    {"ErrorsInSeveralFiles", 7, 5, 5},
+    // Two syntax errors in every file: the limit of 100 ends the compilation
+    // while files after it are still being parsed.
+    {"ErrorLimitReachedInBinding", 1, 0, 4},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, ParallelBinding, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
