@@ -147,6 +147,25 @@ bool holdsClasses(const std::string& dir, int depth, VisitedDirectories& visited
   return found;
 }
 
+// Whether dir or a package directory beneath it holds a source file that a
+// lookup could find ("<identifier>.java").
+bool holdsSourceFiles(const std::string& dir, int depth, VisitedDirectories& visited) {
+  if (!visited.enter(dir)) return false;
+  constexpr std::string_view kSource = ".java";
+  bool found = false;
+  forEachDirectoryEntry(dir, [&](std::string_view name, bool directory) {
+    if (directory) {
+      found = depth < kMaxPackageDepth && isJavaIdentifier(name) &&
+              holdsSourceFiles(dir + "/" + std::string(name), depth + 1, visited);
+    } else {
+      found = name.size() > kSource.size() && name.ends_with(kSource) &&
+              isJavaIdentifier(name.substr(0, name.size() - kSource.size()));
+    }
+    return !found;
+  });
+  return found;
+}
+
 }  // namespace
 
 // One element of the class path.
@@ -171,6 +190,8 @@ class ClassPath::Entry {
   // runtime image has one per module; a jmod has its own, whatever its name
   // (the caller checks it).
   virtual bool moduleInfo(std::string_view /*module*/, ClassBytes& /*out*/) { return false; }
+  // Whether the entry offers source files for on-demand analysis.
+  virtual bool holdsSources() { return false; }
 
  protected:
   static void foundClass(std::string_view name, ClassBytes bytes, ClassLookup& out) {
@@ -232,6 +253,14 @@ class DirectoryEntry final : public ClassPath::Entry {
     return exists;
   }
 
+  bool holdsSources() override {
+    if (!_holdsSources) {
+      VisitedDirectories visited;
+      _holdsSources = holdsSourceFiles(path(), 0, visited);
+    }
+    return *_holdsSources;
+  }
+
   void classesIn(std::string_view package, std::vector<std::string>& out) override {
     auto listed = _packageClasses.find(package);
     if (listed == _packageClasses.end()) listed = _packageClasses.emplace(std::string(package), scan(package)).first;
@@ -256,6 +285,7 @@ class DirectoryEntry final : public ClassPath::Entry {
 
   NameMap<bool> _packageExists;
   NameMap<std::vector<std::string>> _packageClasses;
+  std::optional<bool> _holdsSources;
 };
 
 // A jar, zip, jmod or the JDK 8 rt.jar.
@@ -503,6 +533,8 @@ std::size_t ClassPath::entryCount() const { return _entries.size(); }
 const std::string& ClassPath::entryPath(std::size_t i) const { return _entries.at(i)->path(); }
 
 EntryKind ClassPath::entryKind(std::size_t i) const { return _entries.at(i)->kind(); }
+
+bool ClassPath::holdsSources(std::size_t i) { return _entries.at(i)->holdsSources(); }
 
 ClassLookup ClassPath::find(std::string_view binaryName) {
   ++_stats.lookups;

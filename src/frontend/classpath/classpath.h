@@ -177,6 +177,9 @@ class ClassPath {
   // The path and kind of entry i.
   const std::string& entryPath(std::size_t i) const;
   EntryKind entryKind(std::size_t i) const;
+  // Whether entry i is a directory holding source files a lookup could find
+  // (beneath package directories); worked out once.
+  bool holdsSources(std::size_t i);
 
   // Looks up binaryName ("java/util/Map$Entry") in class-path order.
   ClassLookup find(std::string_view binaryName);
