@@ -16,6 +16,8 @@
 #include <utility>
 
 #include "frontend/base/binary_name.h"
+#include "frontend/base/usable_cpus.h"
+#include "frontend/base/worker_threads.h"
 #include "frontend/classpath/classfile.h"
 #include "frontend/classpath/jimage.h"
 #include "frontend/classpath/zip_archive.h"
@@ -446,34 +448,30 @@ ClassPath::~ClassPath() = default;
 ClassPath::ClassPath(ClassPath&&) noexcept = default;
 ClassPath& ClassPath::operator=(ClassPath&&) noexcept = default;
 
-ClassPath ClassPath::open(const ClassPathEnvironment& env) {
-  ClassPath classPath;
-  for (const std::string& element : splitPath(env.classPath)) {
-    if (element.size() >= 2 && element.ends_with("/*")) {
-      for (const std::string& jar : jarsIn(element.substr(0, element.size() - 2))) classPath.addUserEntry(jar);
-    } else {
-      classPath.addUserEntry(element);
-    }
-  }
-  classPath.addSystemClasses(env);
-  return classPath;
-}
+namespace {
 
-void ClassPath::addUserEntry(const std::string& element) {
+// A user element of the class path, opened: its entry, or why it is left out.
+struct OpenedElement {
+  std::unique_ptr<ClassPath::Entry> entry;
+  std::optional<ClassPathIssue> issue;
+};
+
+OpenedElement openUserElement(const std::string& element) {
+  OpenedElement out;
   struct stat info {};
   if (::stat(element.c_str(), &info) != 0) {
-    _issues.push_back({ClassPathIssue::Kind::Missing, element, "no such file or directory"});
-    return;
+    out.issue = ClassPathIssue{ClassPathIssue::Kind::Missing, element, "no such file or directory"};
+    return out;
   }
   if (S_ISDIR(info.st_mode)) {
     std::string dir = element;
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-    _entries.push_back(std::make_unique<DirectoryEntry>(std::move(dir)));
-    return;
+    out.entry = std::make_unique<DirectoryEntry>(std::move(dir));
+    return out;
   }
   if (!S_ISREG(info.st_mode)) {
-    _issues.push_back({ClassPathIssue::Kind::Unsupported, element, "neither a directory nor an archive"});
-    return;
+    out.issue = ClassPathIssue{ClassPathIssue::Kind::Unsupported, element, "neither a directory nor an archive"};
+    return out;
   }
   // Any other regular file is read as a zip, whatever its extension.
   const bool jmod = endsWithIgnoringCase(element, ".jmod");
@@ -482,10 +480,36 @@ void ClassPath::addUserEntry(const std::string& element) {
   const ArchiveStatus status =
       ZipArchive::open(element, jmod ? ZipArchive::Kind::Jmod : ZipArchive::Kind::Zip, archive, error);
   if (status != ArchiveStatus::Ok) {
-    _issues.push_back({ClassPathIssue::Kind::Unreadable, element, error});
-    return;
+    out.issue = ClassPathIssue{ClassPathIssue::Kind::Unreadable, element, error};
+    return out;
   }
-  _entries.push_back(std::make_unique<ArchiveEntry>(jmod ? EntryKind::Jmod : EntryKind::Archive, std::move(archive)));
+  out.entry = std::make_unique<ArchiveEntry>(jmod ? EntryKind::Jmod : EntryKind::Archive, std::move(archive));
+  return out;
+}
+
+}  // namespace
+
+// The elements are opened (archives read and indexed) on several threads,
+// each into its own place, and join the class path in their order.
+ClassPath ClassPath::open(const ClassPathEnvironment& env) {
+  std::vector<std::string> elements;
+  for (std::string& element : splitPath(env.classPath)) {
+    if (element.size() >= 2 && element.ends_with("/*")) {
+      for (std::string& jar : jarsIn(element.substr(0, element.size() - 2))) elements.push_back(std::move(jar));
+    } else {
+      elements.push_back(std::move(element));
+    }
+  }
+  std::vector<OpenedElement> opened(elements.size());
+  runParallel(elements.size(), workersFor(elements.size(), std::min(8u, usableCpus())),
+              [&](std::size_t i) { opened[i] = openUserElement(elements[i]); });
+  ClassPath classPath;
+  for (OpenedElement& element : opened) {
+    if (element.entry) classPath._entries.push_back(std::move(element.entry));
+    if (element.issue) classPath._issues.push_back(std::move(*element.issue));
+  }
+  classPath.addSystemClasses(env);
+  return classPath;
 }
 
 void ClassPath::addSystemClasses(const ClassPathEnvironment& env) {

@@ -15,7 +15,8 @@
 // are looked up or taken from an entry.
 //
 // The library never prints: problems with entries and the JDK are returned as
-// values for the caller to report. A ClassPath is used from one thread.
+// values for the caller to report. A ClassPath is used from one thread (it
+// opens its archives on several).
 //
 // The module descriptors of the runtime image and of jmod entries are read
 // when a module is first asked for, for module imports (JLS 7.5.5).
@@ -208,7 +209,6 @@ class ClassPath {
   const LookupStats& stats() const { return _stats; }
 
  private:
-  void addUserEntry(const std::string& element);
   void addSystemClasses(const ClassPathEnvironment& env);
 
   std::vector<std::unique_ptr<Entry>> _entries;
