@@ -310,6 +310,8 @@ class ArchiveEntry final : public ClassPath::Entry {
 
   bool packageExists(std::string_view package) override { return _archive.packageExists(package); }
 
+  const ZipArchive& archive() const { return _archive; }
+
   bool moduleInfo(std::string_view /*module*/, ClassBytes& out) override {
     if (kind() != EntryKind::Jmod) return false;
     std::string bytes;
@@ -509,7 +511,24 @@ ClassPath ClassPath::open(const ClassPathEnvironment& env) {
     if (element.issue) classPath._issues.push_back(std::move(*element.issue));
   }
   classPath.addSystemClasses(env);
+  classPath.indexPackages();
   return classPath;
+}
+
+void ClassPath::indexPackages() {
+  for (std::size_t i = 0; i < _entries.size(); ++i) {
+    const auto index = static_cast<std::uint32_t>(i);
+    const EntryKind kind = _entries[i]->kind();
+    if (kind != EntryKind::Archive && kind != EntryKind::Jmod && kind != EntryKind::SystemJar) {
+      _alwaysAsked.push_back(index);
+      continue;
+    }
+    for (std::string_view package : static_cast<const ArchiveEntry&>(*_entries[i]).archive().packages()) {
+      auto found = _archivesWithPackage.find(package);
+      if (found == _archivesWithPackage.end()) found = _archivesWithPackage.emplace(std::string(package), std::vector<std::uint32_t>()).first;
+      found->second.push_back(index);
+    }
+  }
 }
 
 void ClassPath::addSystemClasses(const ClassPathEnvironment& env) {
@@ -571,7 +590,15 @@ ClassLookup ClassPath::find(std::string_view binaryName) {
     ++_stats.negativeHits;
     return result;
   }
-  for (std::size_t i = 0; i < _entries.size(); ++i) {
+  // The archives with the name's package and the other entries, in order.
+  static const std::vector<std::uint32_t> kNone;
+  const auto withPackage = _archivesWithPackage.find(packageOf(binaryName));
+  const std::vector<std::uint32_t>& archives = withPackage == _archivesWithPackage.end() ? kNone : withPackage->second;
+  auto archive = archives.begin();
+  auto other = _alwaysAsked.begin();
+  while (archive != archives.end() || other != _alwaysAsked.end()) {
+    const bool takeArchive = other == _alwaysAsked.end() || (archive != archives.end() && *archive < *other);
+    const std::uint32_t i = takeArchive ? *archive++ : *other++;
     ++_stats.entryProbes;
     if (_entries[i]->find(binaryName, result)) {
       result.entry = i;

@@ -211,7 +211,14 @@ class ClassPath {
  private:
   void addSystemClasses(const ClassPathEnvironment& env);
 
+  void indexPackages();
+
   std::vector<std::unique_ptr<Entry>> _entries;
+  // A lookup asks only the archives that hold the name's package, besides
+  // the entries of other kinds: by package, the indexes of those archives,
+  // ascending; and the indexes of the others.
+  NameMap<std::vector<std::uint32_t>> _archivesWithPackage;
+  std::vector<std::uint32_t> _alwaysAsked;
   std::vector<ClassPathIssue> _issues;
   JdkStatus _jdkStatus = JdkStatus::NotFound;
   std::string _jdkHome;

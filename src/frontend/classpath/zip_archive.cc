@@ -370,6 +370,14 @@ const std::vector<std::string>* ZipArchive::classesIn(std::string_view package) 
   return found == _index->packages.end() ? nullptr : &found->second;
 }
 
+std::vector<std::string_view> ZipArchive::packages() const {
+  std::vector<std::string_view> out;
+  if (!_index) return out;
+  out.reserve(_index->packages.size());
+  for (const auto& [package, names] : _index->packages) out.emplace_back(package);
+  return out;
+}
+
 std::size_t ZipArchive::classCount() const { return _index ? _index->classes.size() : 0; }
 
 std::vector<std::string> ZipArchive::classNames() const {
