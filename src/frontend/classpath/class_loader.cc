@@ -301,7 +301,8 @@ void ClassLoader::ensureMembers(a_reference_type* type) {
     if (type->members != nullptr) {
       // Read by another thread since the look above.
       reachKnown(publishedForMembers(type));
-    } else if (auto defining = _defining.find(std::string_view(type->binary_name));
+    } else if (auto defining = type->binary_name == nullptr ? _defining.end()
+                                                            : _defining.find(std::string_view(type->binary_name));
                defining != _defining.end() && defining->second.node != kNoNode) {
       // Being defined in this session: its members are read when it is.
       reachNode(defining->second.node);

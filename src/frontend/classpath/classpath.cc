@@ -525,7 +525,9 @@ void ClassPath::indexPackages() {
     }
     for (std::string_view package : static_cast<const ArchiveEntry&>(*_entries[i]).archive().packages()) {
       auto found = _archivesWithPackage.find(package);
-      if (found == _archivesWithPackage.end()) found = _archivesWithPackage.emplace(std::string(package), std::vector<std::uint32_t>()).first;
+      if (found == _archivesWithPackage.end()) {
+        found = _archivesWithPackage.emplace(std::string(package), std::vector<std::uint32_t>()).first;
+      }
       found->second.push_back(index);
     }
   }

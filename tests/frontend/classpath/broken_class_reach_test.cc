@@ -37,13 +37,16 @@ const testing_java::Sources kLibrary = {
     {"lib/BrokenA.java", "package lib; public class BrokenA {}\n"},
     {"lib/BrokenB.java", "package lib; public class BrokenB {}\n"},
     {"lib/BrokenC.java", "package lib; public interface BrokenC<T> {}\n"},
-    {"lib/ViaSuper.java", "package lib; public class ViaSuper extends BrokenA { public static int n() { return 1; } }\n"},
-    {"lib/ViaMember.java", "package lib; public class ViaMember { public static BrokenB field; public static int k; }\n"},
+    {"lib/ViaSuper.java",
+     "package lib; public class ViaSuper extends BrokenA { public static int n() { return 1; } }\n"},
+    {"lib/ViaMember.java",
+     "package lib; public class ViaMember { public static BrokenB field; public static int k; }\n"},
     {"lib/Outer.java", "package lib; public class Outer { public static class Inner extends BrokenA {} }\n"},
     {"lib/Node.java", "package lib; public class Node<T> {}\n"},
     {"lib/Left.java", "package lib; public class Left extends Node<Right> { public static int n() { return 2; } }\n"},
     {"lib/Right.java",
-     "package lib; public class Right extends Node<Left> implements BrokenC<Left> { public static int n() { return 3; } }\n"},
+     "package lib; public class Right extends Node<Left> implements BrokenC<Left> {"
+     " public static int n() { return 3; } }\n"},
     {"lib/Fine.java", "package lib; public class Fine { public static int n() { return 4; } }\n"},
 };
 
