@@ -6,6 +6,7 @@
 #include <malloc.h>
 #endif
 #include <atomic>
+#include <charconv>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -110,6 +111,15 @@ bool Compilation::processCommandLine(int argc, char** argv) {
       _options.noWarnings = true;
     } else if (a == "--use_class_files") {
       _options.useClassFiles = true;
+    } else if (a.starts_with("--attribution_threads=")) {
+      const std::string_view value = a.substr(std::string_view("--attribution_threads=").size());
+      unsigned threads = 0;
+      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), threads);
+      if (error != std::errc() || end != value.data() + value.size() || threads == 0) {
+        report(kCommandLineError, MessageId::UnknownOption, nullptr, 0, {FillIn{'s', ascii(a)}});
+        return false;
+      }
+      _options.attributionThreads = threads;
     } else if (a.size() > 1 && a.substr(0, 2) == "--") {
       report(kCommandLineError, MessageId::UnknownOption, nullptr, 0, {FillIn{'s', ascii(a)}});
       return false;
@@ -215,16 +225,17 @@ std::unique_ptr<Compilation::Analysis> Compilation::newAnalysis(Arena& arena) {
   return analysis;
 }
 
-// Attribution runs on several threads when the class path holds only the
-// JDK's own classes: nothing then brings sources in on demand, and the JDK's
-// class files are not expected to be broken, so that what a thread loads
-// reports nothing another thread would report first. Else on one thread.
+// Attribution runs on several threads unless a directory of the class path
+// holds sources: sources found on demand are analysed in order, on one
+// thread. What class files a thread loads is the same whichever thread loads
+// first, and a broken class file is reported with each type that reaches it
+// and kept at the first of them.
 unsigned Compilation::attributionThreads() const {
-  const unsigned threads = std::min(8u, usableCpus());
+  const unsigned threads =
+      _options.attributionThreads != 0 ? std::min(8u, _options.attributionThreads) : std::min(8u, usableCpus());
   if (threads == 1 || _loader == nullptr) return threads;
   for (std::size_t i = 0; i < _classPath->entryCount(); ++i) {
-    const EntryKind kind = _classPath->entryKind(i);
-    if (kind != EntryKind::RuntimeImage && kind != EntryKind::Jmod && kind != EntryKind::SystemJar) return 1;
+    if (_classPath->entryKind(i) == EntryKind::Directory && _classPath->holdsSources(i)) return 1;
   }
   return threads;
 }
@@ -287,12 +298,36 @@ void Compilation::attributeInParallel(const std::vector<std::size_t>& types, uns
       attributor.attributeBound(types[k]);
     }
   };
+  _attributingInParallel = true;
   runOnLargeStacks(threads, work, attributionStackBytes());
+  _attributingInParallel = false;
   for (std::vector<HeldDiagnostic>& list : held) {
     for (HeldDiagnostic& d : list) {
+      if (d.brokenClass != 0 && !reportBrokenOnce(d.brokenClass)) continue;
       if (!report(d.severity, d.id, d.file, d.offset, std::move(d.fillIns))) return;
     }
   }
+}
+
+// Every lookup that reaches a broken class file tells of it; it is reported
+// at the first, in the order of one thread: at once outside parallel
+// attribution, else where the types' held diagnostics are reported.
+void Compilation::reachBrokenClass(std::size_t number, const std::string& path, const std::string& reason) {
+  std::vector<FillIn> fillIns{fileFillIn(path), FillIn{'s', ascii(reason)}};
+  if (tHeld != nullptr) {
+    tHeld->push_back(HeldDiagnostic{kError, MessageId::BrokenClassFile, nullptr, 0, std::move(fillIns), number + 1});
+    return;
+  }
+  if (reportBrokenOnce(number + 1)) report(kError, MessageId::BrokenClassFile, nullptr, 0, std::move(fillIns));
+}
+
+// Whether a broken class file (1 + its number) is not reported yet; it
+// counts as reported from now on.
+bool Compilation::reportBrokenOnce(std::size_t brokenClass) {
+  if (_brokenReported.size() < brokenClass) _brokenReported.resize(brokenClass, false);
+  if (_brokenReported[brokenClass - 1]) return false;
+  _brokenReported[brokenClass - 1] = true;
+  return true;
 }
 
 void Compilation::openClassPath() {
@@ -310,8 +345,8 @@ void Compilation::openClassPath() {
     return loadSourceOnDemand(path, binaryName);
   };
   hooks.findSource = [this](std::string_view binaryName) { return findSourceType(binaryName); };
-  hooks.reportBrokenClass = [this](const std::string& path, const std::string& reason) {
-    report(kError, MessageId::BrokenClassFile, nullptr, 0, {fileFillIn(path), FillIn{'s', ascii(reason)}});
+  hooks.reachBrokenClass = [this](const ClassLoader::BrokenClass& broken) {
+    reachBrokenClass(broken.id, broken.path, broken.reason);
   };
   _loader = std::make_unique<ClassLoader>(_builder, *_classPath, std::move(hooks));
 }
@@ -319,7 +354,9 @@ void Compilation::openClassPath() {
 // A source file found on the class path for a type the sources use: it is
 // analysed like the files of the command line, and its unit recorded.
 a_reference_type* Compilation::loadSourceOnDemand(const std::string& path, std::string_view binaryName) {
-  if (_terminated) return nullptr;
+  // Attribution is parallel only when no directory holds sources; one put
+  // there meanwhile is not read.
+  if (_terminated || _attributingInParallel) return nullptr;
   const std::size_t before = _bound.types.size();
   const std::string saved = _currentFile;
   _currentFile = path;

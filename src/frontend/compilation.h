@@ -3,6 +3,7 @@
 // model's compilation units and line cross-reference.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -26,6 +27,7 @@ struct Options {
   bool noStrict = false;
   bool noWarnings = false;
   bool useClassFiles = false;
+  unsigned attributionThreads = 0;  // at most so many attribution threads; 0: as many as the CPUs allow
 };
 
 class Attributor;
@@ -37,6 +39,9 @@ struct HeldDiagnostic {
   const SourceFile* file;
   std::uint32_t offset;
   std::vector<FillIn> fillIns;
+  // A broken class file a lookup reached: 1 + its number, reported at its
+  // first occurrence only; 0 for other diagnostics.
+  std::size_t brokenClass = 0;
 };
 
 class Compilation {
@@ -124,6 +129,8 @@ class Compilation {
   bool finishSource(const std::string& path, PreparedSource& prepared);
   void openClassPath();
   a_reference_type* loadSourceOnDemand(const std::string& path, std::string_view binaryName);
+  void reachBrokenClass(std::size_t number, const std::string& path, const std::string& reason);
+  bool reportBrokenOnce(std::size_t brokenClass);
   a_reference_type* findSourceType(std::string_view binaryName);
   a_compilation_unit* newSourceUnit(const SourceFile& file, LineRange* lines);
   void appendUnit(a_compilation_unit* unit);
@@ -152,6 +159,8 @@ class Compilation {
   // until the model is complete.
   std::unique_ptr<Analysis> _analysis;
   std::vector<std::unique_ptr<Arena>> _workerArenas;  // what attribution threads allocate
+  std::atomic<bool> _attributingInParallel{false};
+  std::vector<bool> _brokenReported;  // by broken class file number
   std::mutex _unitsMutex;  // the unit list and the line table's entries
   a_compilation_unit* _firstUnit = nullptr;
   a_compilation_unit* _lastUnit = nullptr;

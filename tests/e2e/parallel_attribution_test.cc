@@ -1,7 +1,8 @@
 // Attribution on several threads gives what attribution on one thread gives.
 // The same sources are analysed twice by the real binary: with only the JDK
 // on the class path, where the bodies are attributed on several threads, and
-// with an empty directory added to it, where they are attributed on one. The
+// with a directory holding a source added to it, where they are attributed
+// on one, since sources found on demand are analysed in order. The
 // status, the standard error (every diagnostic, in order, up to the error
 // limit) and the metrics files must be the same byte for byte.
 #include <gtest/gtest.h>
@@ -74,7 +75,7 @@ class ParallelAttribution : public testing::TestWithParam<Case> {
       dir_.write(file, source(i, GetParam().errorEvery));
       files_.push_back(file);
     }
-    dir_.mkdir("empty");
+    dir_.write("sources/Unused.java", "class Unused {}\n");
   }
 
   // A run writing its metrics files into out; more options after the files.
@@ -103,7 +104,7 @@ class ParallelAttribution : public testing::TestWithParam<Case> {
 
 TEST_P(ParallelAttribution, ReportsAndMeasuresWhatOneThreadDoes) {
   const auto parallel = run("parallel", {});
-  const auto single = run("single", {"-classpath", "empty"});
+  const auto single = run("single", {"-classpath", "sources"});
   EXPECT_EQ(parallel.status, GetParam().status) << parallel.err;
   EXPECT_EQ(single.status, GetParam().status) << single.err;
   EXPECT_EQ(parallel.out, single.out);

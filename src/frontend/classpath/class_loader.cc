@@ -57,14 +57,48 @@ const ModuleImport* ClassLoader::moduleImport(std::string_view name) {
   return _classPath.moduleImport(name);
 }
 
+namespace {
+
+// The loader whose session the calling thread is in, if any: calls it makes
+// meanwhile are part of that session.
+thread_local const ClassLoader* tSession = nullptr;
+
+bool brokenBefore(const ClassLoader::BrokenClass* a, const ClassLoader::BrokenClass* b) {
+  return a->path != b->path ? a->path < b->path : a->reason < b->reason;
+}
+
+}  // namespace
+
 a_reference_type* ClassLoader::load(std::string_view binaryName) {
-  {
-    const std::shared_lock<std::shared_mutex> reading(_tablesMutex);
-    if (auto it = _types.find(binaryName); it != _types.end()) return it->second;
+  if (tSession != this) {
+    // Known already: no need to wait for a thread that is loading.
+    std::optional<a_reference_type*> known;
+    BrokenSet reached;
+    {
+      const std::shared_lock<std::shared_mutex> reading(_tablesMutex);
+      if (auto it = _types.find(binaryName); it != _types.end()) {
+        known = it->second;
+        if (const BrokenSet* published = publishedFor(binaryName)) reached = *published;
+      }
+    }
+    if (known) {
+      tellCaller(reached);
+      return *known;
+    }
   }
   const Session session(*this);
-  if (auto it = _types.find(binaryName); it != _types.end()) return it->second;
-  if (auto it = _defining.find(binaryName); it != _defining.end()) return it->second;
+  return loadInSession(binaryName);
+}
+
+a_reference_type* ClassLoader::loadInSession(std::string_view binaryName) {
+  if (auto it = _types.find(binaryName); it != _types.end()) {
+    reachKnown(publishedFor(binaryName));
+    return it->second;
+  }
+  if (auto it = _defining.find(binaryName); it != _defining.end()) {
+    if (it->second.node != kNoNode) reachNode(it->second.node);
+    return it->second.type;
+  }
   const std::string key(binaryName);
   setType(key, nullptr);  // also stops a cycle through a broken superclass chain
   if (!isSafeBinaryName(binaryName)) return nullptr;
@@ -74,16 +108,21 @@ a_reference_type* ClassLoader::load(std::string_view binaryName) {
       return source;
     }
   }
+  const std::uint32_t node = beginNode();
+  const auto entry = _defining.find(key);
+  entry->second.node = node;
+  _trace[node].name = &entry->first;
   const ClassLookup lookup = _classPath.find(binaryName);
   a_reference_type* type = nullptr;
   if (lookup.status == LookupStatus::Found && lookup.kind == FoundKind::SourceFile) {
     type = _hooks.loadSource ? _hooks.loadSource(lookup.sourcePath, binaryName) : nullptr;
   } else if (lookup.status == LookupStatus::Found) {
     type = define(binaryName, lookup);
-  } else if (lookup.status == LookupStatus::Error && _hooks.reportBrokenClass) {
-    _hooks.reportBrokenClass(lookup.relativePath, lookup.error);
+  } else if (lookup.status == LookupStatus::Error) {
+    reportBroken(lookup.relativePath, lookup.error);
   }
   setType(key, type);
+  endNode(node);
   return type;
 }
 
@@ -91,10 +130,8 @@ a_reference_type* ClassLoader::define(std::string_view binaryName, const ClassLo
   ParsedClassFile parsed = _classPath.parse(lookup);
   const ClassFileStatus& status = parsed.status;
   if (!status.ok()) {
-    if (_hooks.reportBrokenClass) {
-      _hooks.reportBrokenClass(lookup.relativePath, std::string(classFileErrorText(status.error)) + " at byte " +
-                                                        std::to_string(status.offset));
-    }
+    reportBroken(lookup.relativePath,
+                 std::string(classFileErrorText(status.error)) + " at byte " + std::to_string(status.offset));
     return nullptr;
   }
   auto loaded = std::make_unique<Loaded>(Loaded{std::move(parsed.info)});
@@ -238,14 +275,45 @@ std::optional<InnerClassInfo> ClassLoader::entryInOuter(std::string_view binaryN
 // The members are gathered in a scope that is made the type's only when it
 // is complete: a thread that finds members there finds all of them.
 void ClassLoader::ensureMembers(a_reference_type* type) {
-  if (std::atomic_ref<a_scope*>(type->members).load(std::memory_order_acquire) != nullptr) return;
+  const bool nested = tSession == this;
+  if (std::atomic_ref<a_scope*>(type->members).load(std::memory_order_acquire) != nullptr) {
+    if (nested) {
+      reachKnown(publishedForMembers(type));
+    } else if (_anyBroken.load(std::memory_order_acquire)) {
+      BrokenSet reached;
+      {
+        const std::shared_lock<std::shared_mutex> reading(_tablesMutex);
+        if (const BrokenSet* known = publishedForMembers(type)) reached = *known;
+      }
+      tellCaller(reached);
+    }
+    return;
+  }
   // Source types, array types and placeholders have their members from the start.
   if (type->compilation_unit == nullptr || type->compilation_unit->kind != cuk_class_file) return;
   const Session session(*this);
+  if (auto read = _memberNodes.find(type); read != _memberNodes.end()) {
+    reachNode(read->second);
+    return;
+  }
   auto it = _pending.find(type);
-  if (it == _pending.end()) return;
+  if (it == _pending.end()) {
+    if (type->members != nullptr) {
+      // Read by another thread since the look above.
+      reachKnown(publishedForMembers(type));
+    } else if (auto defining = type->binary_name == nullptr ? _defining.end()
+                                                            : _defining.find(std::string_view(type->binary_name));
+               defining != _defining.end() && defining->second.node != kNoNode) {
+      // Being defined in this session: its members are read when it is.
+      reachNode(defining->second.node);
+    }
+    return;
+  }
   std::unique_ptr<Loaded> loaded = std::move(it->second);
   _pending.erase(it);
+  const std::uint32_t node = beginNode();
+  _trace[node].members = type;
+  _memberNodes.emplace(type, node);
   a_scope* members = _builder.newScope(sk_reference_type, type, _builder.root());
   _filling.emplace(type, members);
   _reading.emplace(type, loaded.get());
@@ -253,6 +321,7 @@ void ClassLoader::ensureMembers(a_reference_type* type) {
   addMethods(type, members, *loaded->info);
   addMemberTypes(type, members, *loaded->info);
   _reading.erase(type);
+  endNode(node);
 }
 
 a_scope* ClassLoader::membersOf(const a_reference_type* type) const {
@@ -261,24 +330,136 @@ a_scope* ClassLoader::membersOf(const a_reference_type* type) const {
   return it == _filling.end() ? nullptr : it->second;
 }
 
-void ClassLoader::setType(const std::string& binaryName, a_reference_type* type) { _defining[binaryName] = type; }
+void ClassLoader::setType(const std::string& binaryName, a_reference_type* type) {
+  if (auto it = _defining.find(binaryName); it != _defining.end()) {
+    it->second.type = type;
+  } else {
+    _defining.emplace(binaryName, Defining{type, kNoNode});
+  }
+}
 
 // What one call from outside loads, with all it loads in turn, is seen by
 // other threads only once it is whole: the types it defined and the member
 // scopes it gathered are published when it returns.
-ClassLoader::Session::Session(ClassLoader& loader) : _loader(loader), _lock(loader._mutex) { ++_loader._depth; }
+ClassLoader::Session::Session(ClassLoader& loader) : _loader(loader), _lock(loader._mutex) {
+  if (_loader._depth++ == 0) tSession = &_loader;
+}
 
 ClassLoader::Session::~Session() {
   if (--_loader._depth != 0) return;
+  tSession = nullptr;
   {
     const std::unique_lock<std::shared_mutex> writing(_loader._tablesMutex);
-    for (auto& [name, type] : _loader._defining) _loader._types[name] = type;
+    for (auto& [name, defined] : _loader._defining) _loader._types[name] = defined.type;
   }
   _loader._defining.clear();
   for (auto& [type, members] : _loader._filling) {
     std::atomic_ref<a_scope*>(const_cast<a_reference_type*>(type)->members).store(members, std::memory_order_release);
   }
   _loader._filling.clear();
+  _loader._trace.clear();
+  _loader._memberNodes.clear();
+}
+
+// A broken class file found by the call in progress.
+void ClassLoader::reportBroken(const std::string& path, std::string reason) {
+  _broken.push_back(std::make_unique<BrokenClass>(BrokenClass{_broken.size(), path, std::move(reason)}));
+  merge(_trace[_frames.back()].reached, BrokenSet{_broken.back().get()});
+}
+
+// The nodes are numbered in the order the calls begin; a node's part of the
+// graph is complete when the call of its earliest node returns (Tarjan's
+// algorithm, run by the calls themselves).
+std::uint32_t ClassLoader::beginNode() {
+  const auto node = static_cast<std::uint32_t>(_trace.size());
+  TraceNode fresh;
+  fresh.low = node;
+  _trace.push_back(std::move(fresh));
+  _traceStack.push_back(node);
+  _frames.push_back(node);
+  return node;
+}
+
+void ClassLoader::endNode(std::uint32_t node) {
+  _frames.pop_back();
+  if (_trace[node].low == node) {
+    // The part of the graph whose earliest node this is is complete: each of
+    // its nodes reaches what any of them reaches.
+    const auto first = std::find(_traceStack.rbegin(), _traceStack.rend(), node).base() - 1;
+    BrokenSet reached;
+    for (auto k = first; k != _traceStack.end(); ++k) merge(reached, _trace[*k].reached);
+    for (auto k = first; k != _traceStack.end(); ++k) {
+      TraceNode& part = _trace[*k];
+      part.onStack = false;
+      part.reached = reached;
+      if (reached.empty()) continue;
+      const std::unique_lock<std::shared_mutex> writing(_tablesMutex);
+      if (part.name != nullptr) _reachedByName[*part.name] = reached;
+      if (part.members != nullptr) _reachedByMembers[part.members] = reached;
+      _anyBroken.store(true, std::memory_order_release);
+    }
+    _traceStack.erase(first, _traceStack.end());
+  }
+  const TraceNode& done = _trace[node];
+  if (_frames.empty()) {
+    tellCaller(done.reached);
+    return;
+  }
+  TraceNode& caller = _trace[_frames.back()];
+  if (done.onStack) {
+    caller.low = std::min(caller.low, done.low);
+  } else {
+    merge(caller.reached, done.reached);
+  }
+}
+
+void ClassLoader::reachNode(std::uint32_t node) {
+  if (_frames.empty()) {
+    tellCaller(_trace[node].reached);
+    return;
+  }
+  TraceNode& caller = _trace[_frames.back()];
+  const TraceNode& met = _trace[node];
+  if (met.onStack) {
+    caller.low = std::min(caller.low, node);
+  } else {
+    merge(caller.reached, met.reached);
+  }
+}
+
+void ClassLoader::reachKnown(const BrokenSet* reached) {
+  if (reached == nullptr || reached->empty()) return;
+  if (_frames.empty()) {
+    tellCaller(*reached);
+  } else {
+    merge(_trace[_frames.back()].reached, *reached);
+  }
+}
+
+// Read by the session's thread, or under a shared _tablesMutex.
+const ClassLoader::BrokenSet* ClassLoader::publishedFor(std::string_view binaryName) const {
+  if (!_anyBroken.load(std::memory_order_acquire)) return nullptr;
+  const auto it = _reachedByName.find(binaryName);
+  return it == _reachedByName.end() ? nullptr : &it->second;
+}
+
+const ClassLoader::BrokenSet* ClassLoader::publishedForMembers(const a_reference_type* type) const {
+  if (!_anyBroken.load(std::memory_order_acquire)) return nullptr;
+  const auto it = _reachedByMembers.find(type);
+  return it == _reachedByMembers.end() ? nullptr : &it->second;
+}
+
+void ClassLoader::tellCaller(const BrokenSet& reached) const {
+  if (!_hooks.reachBrokenClass) return;
+  for (const BrokenClass* broken : reached) _hooks.reachBrokenClass(*broken);
+}
+
+void ClassLoader::merge(BrokenSet& into, const BrokenSet& from) {
+  if (from.empty()) return;
+  BrokenSet both;
+  both.reserve(into.size() + from.size());
+  std::set_union(into.begin(), into.end(), from.begin(), from.end(), std::back_inserter(both), brokenBefore);
+  into = std::move(both);
 }
 
 void ClassLoader::setSignature(const a_declaration* declaration, const std::u16string& signature) {

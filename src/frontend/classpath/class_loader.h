@@ -12,8 +12,17 @@
 // <clinit> are not members; <init> is a constructor named after its class.
 // A class file is a member type when its own InnerClasses entry says so, or,
 // lacking one, when its outer class's InnerClasses lists it.
+//
+// A class file that cannot be read is reported to every call from outside
+// that reaches it: the call that found it broken, and every later call, on
+// any thread, for a type whose loading reached it (through its supertypes,
+// its members' types, its outer class). What one call reaches so does not
+// depend on what other calls loaded before it; the caller reports each
+// broken class file once, at the first call in its own order.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -35,9 +44,18 @@ namespace frontend {
 
 class ClassLoader {
  public:
+  // A class file of the class path that cannot be read; id numbers them in
+  // the order they were found (which differs from run to run when several
+  // threads load).
+  struct BrokenClass {
+    std::size_t id;
+    std::string path;
+    std::string reason;
+  };
+
   // Hooks into the compilation: append a unit; parse an on-demand source
   // file and return the type of that binary name it declares (or null);
-  // report a class file that cannot be read.
+  // tell of a class file that cannot be read.
   struct Hooks {
     std::function<void(a_compilation_unit*)> addUnit;
     // A type of that binary name declared in the sources analysed so far, or
@@ -45,7 +63,9 @@ class ClassLoader {
     // class files name.
     std::function<a_reference_type*(std::string_view binaryName)> findSource;
     std::function<a_reference_type*(const std::string& sourcePath, std::string_view binaryName)> loadSource;
-    std::function<void(const std::string& path, const std::string& reason)> reportBrokenClass;
+    // Called once for each broken class file that a call from outside
+    // reaches, in the order of their paths, when the call returns.
+    std::function<void(const BrokenClass&)> reachBrokenClass;
   };
 
   ClassLoader(ModelBuilder& builder, ClassPath& classPath, Hooks hooks);
@@ -90,7 +110,38 @@ class ClassLoader {
     std::lock_guard<std::recursive_mutex> _lock;
   };
 
+  // The broken class files a call reaches, ordered by path and reason.
+  using BrokenSet = std::vector<const BrokenClass*>;
+  static constexpr std::uint32_t kNoNode = UINT32_MAX;
+  // What a call of this session loaded: a binary name, or the members of a
+  // type. The calls form a graph (loading a class loads its supertypes,
+  // which may name it back); the broken class files reached are gathered
+  // per strongly connected part of it, as the calls return.
+  struct TraceNode {
+    std::uint32_t low = 0;   // the earliest node of the session it reaches back to
+    bool onStack = true;     // its part of the graph is not complete yet
+    BrokenSet reached;
+    const std::string* name = nullptr;          // for a binary name: the key in _defining
+    const a_reference_type* members = nullptr;  // for the members of a type
+  };
+  struct Defining {
+    a_reference_type* type = nullptr;
+    std::uint32_t node = kNoNode;
+  };
+
   a_reference_type* define(std::string_view binaryName, const ClassLookup& lookup);
+  a_reference_type* loadInSession(std::string_view binaryName);
+  void reportBroken(const std::string& path, std::string reason);
+  std::uint32_t beginNode();
+  void endNode(std::uint32_t node);
+  // A call met a node of the session, or what was published for a name or
+  // a type's members.
+  void reachNode(std::uint32_t node);
+  void reachKnown(const BrokenSet* reached);
+  const BrokenSet* publishedFor(std::string_view binaryName) const;
+  const BrokenSet* publishedForMembers(const a_reference_type* type) const;
+  void tellCaller(const BrokenSet& reached) const;
+  static void merge(BrokenSet& into, const BrokenSet& from);
   a_type* typeOf(const FieldType& type);
   a_type* classType(std::u16string_view internalName);
   a_reference_type* loadOrPlaceholder(std::u16string_view internalName);
@@ -122,13 +173,26 @@ class ClassLoader {
   std::unordered_map<const a_reference_type*, const Loaded*> _reading;            // members being read
   std::unordered_map<const a_declaration*, std::u16string> _signatures;
   // Loaded by the call in progress, seen only by its thread until published.
-  NameMap<a_reference_type*> _defining;
+  NameMap<Defining> _defining;
   std::unordered_map<const a_reference_type*, a_scope*> _filling;  // member scopes gathered
   // Member types loaded while their outer class was being defined (its
   // supertypes' type arguments name them), by outer class: they join its
   // member scope when it is gathered, right after the outer is defined.
   std::unordered_map<const a_reference_type*, std::vector<a_reference_type*>> _awaitingOuter;
   int _depth = 0;  // nesting of the calls in progress
+  // The calls of the session in progress (see TraceNode), with the stack of
+  // those whose part is not complete and the stack of calls under way.
+  std::vector<TraceNode> _trace;
+  std::vector<std::uint32_t> _traceStack;
+  std::vector<std::uint32_t> _frames;
+  std::unordered_map<const a_reference_type*, std::uint32_t> _memberNodes;
+  // Every broken class file found; what calls reach points into it.
+  std::vector<std::unique_ptr<BrokenClass>> _broken;
+  // What loading a name or reading a type's members reached, when not
+  // nothing; published with the types, under _tablesMutex.
+  NameMap<BrokenSet> _reachedByName;
+  std::unordered_map<const a_reference_type*, BrokenSet> _reachedByMembers;
+  std::atomic<bool> _anyBroken{false};
   SignatureModel _generics;
 };
 

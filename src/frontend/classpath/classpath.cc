@@ -16,6 +16,8 @@
 #include <utility>
 
 #include "frontend/base/binary_name.h"
+#include "frontend/base/usable_cpus.h"
+#include "frontend/base/worker_threads.h"
 #include "frontend/classpath/classfile.h"
 #include "frontend/classpath/jimage.h"
 #include "frontend/classpath/zip_archive.h"
@@ -147,6 +149,25 @@ bool holdsClasses(const std::string& dir, int depth, VisitedDirectories& visited
   return found;
 }
 
+// Whether dir or a package directory beneath it holds a source file that a
+// lookup could find ("<identifier>.java").
+bool holdsSourceFiles(const std::string& dir, int depth, VisitedDirectories& visited) {
+  if (!visited.enter(dir)) return false;
+  constexpr std::string_view kSource = ".java";
+  bool found = false;
+  forEachDirectoryEntry(dir, [&](std::string_view name, bool directory) {
+    if (directory) {
+      found = depth < kMaxPackageDepth && isJavaIdentifier(name) &&
+              holdsSourceFiles(dir + "/" + std::string(name), depth + 1, visited);
+    } else {
+      found = name.size() > kSource.size() && name.ends_with(kSource) &&
+              isJavaIdentifier(name.substr(0, name.size() - kSource.size()));
+    }
+    return !found;
+  });
+  return found;
+}
+
 }  // namespace
 
 // One element of the class path.
@@ -171,6 +192,8 @@ class ClassPath::Entry {
   // runtime image has one per module; a jmod has its own, whatever its name
   // (the caller checks it).
   virtual bool moduleInfo(std::string_view /*module*/, ClassBytes& /*out*/) { return false; }
+  // Whether the entry offers source files for on-demand analysis.
+  virtual bool holdsSources() { return false; }
 
  protected:
   static void foundClass(std::string_view name, ClassBytes bytes, ClassLookup& out) {
@@ -232,6 +255,14 @@ class DirectoryEntry final : public ClassPath::Entry {
     return exists;
   }
 
+  bool holdsSources() override {
+    if (!_holdsSources) {
+      VisitedDirectories visited;
+      _holdsSources = holdsSourceFiles(path(), 0, visited);
+    }
+    return *_holdsSources;
+  }
+
   void classesIn(std::string_view package, std::vector<std::string>& out) override {
     auto listed = _packageClasses.find(package);
     if (listed == _packageClasses.end()) listed = _packageClasses.emplace(std::string(package), scan(package)).first;
@@ -256,6 +287,7 @@ class DirectoryEntry final : public ClassPath::Entry {
 
   NameMap<bool> _packageExists;
   NameMap<std::vector<std::string>> _packageClasses;
+  std::optional<bool> _holdsSources;
 };
 
 // A jar, zip, jmod or the JDK 8 rt.jar.
@@ -277,6 +309,8 @@ class ArchiveEntry final : public ClassPath::Entry {
   }
 
   bool packageExists(std::string_view package) override { return _archive.packageExists(package); }
+
+  const ZipArchive& archive() const { return _archive; }
 
   bool moduleInfo(std::string_view /*module*/, ClassBytes& out) override {
     if (kind() != EntryKind::Jmod) return false;
@@ -416,34 +450,30 @@ ClassPath::~ClassPath() = default;
 ClassPath::ClassPath(ClassPath&&) noexcept = default;
 ClassPath& ClassPath::operator=(ClassPath&&) noexcept = default;
 
-ClassPath ClassPath::open(const ClassPathEnvironment& env) {
-  ClassPath classPath;
-  for (const std::string& element : splitPath(env.classPath)) {
-    if (element.size() >= 2 && element.ends_with("/*")) {
-      for (const std::string& jar : jarsIn(element.substr(0, element.size() - 2))) classPath.addUserEntry(jar);
-    } else {
-      classPath.addUserEntry(element);
-    }
-  }
-  classPath.addSystemClasses(env);
-  return classPath;
-}
+namespace {
 
-void ClassPath::addUserEntry(const std::string& element) {
+// A user element of the class path, opened: its entry, or why it is left out.
+struct OpenedElement {
+  std::unique_ptr<ClassPath::Entry> entry;
+  std::optional<ClassPathIssue> issue;
+};
+
+OpenedElement openUserElement(const std::string& element) {
+  OpenedElement out;
   struct stat info {};
   if (::stat(element.c_str(), &info) != 0) {
-    _issues.push_back({ClassPathIssue::Kind::Missing, element, "no such file or directory"});
-    return;
+    out.issue = ClassPathIssue{ClassPathIssue::Kind::Missing, element, "no such file or directory"};
+    return out;
   }
   if (S_ISDIR(info.st_mode)) {
     std::string dir = element;
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-    _entries.push_back(std::make_unique<DirectoryEntry>(std::move(dir)));
-    return;
+    out.entry = std::make_unique<DirectoryEntry>(std::move(dir));
+    return out;
   }
   if (!S_ISREG(info.st_mode)) {
-    _issues.push_back({ClassPathIssue::Kind::Unsupported, element, "neither a directory nor an archive"});
-    return;
+    out.issue = ClassPathIssue{ClassPathIssue::Kind::Unsupported, element, "neither a directory nor an archive"};
+    return out;
   }
   // Any other regular file is read as a zip, whatever its extension.
   const bool jmod = endsWithIgnoringCase(element, ".jmod");
@@ -452,10 +482,55 @@ void ClassPath::addUserEntry(const std::string& element) {
   const ArchiveStatus status =
       ZipArchive::open(element, jmod ? ZipArchive::Kind::Jmod : ZipArchive::Kind::Zip, archive, error);
   if (status != ArchiveStatus::Ok) {
-    _issues.push_back({ClassPathIssue::Kind::Unreadable, element, error});
-    return;
+    out.issue = ClassPathIssue{ClassPathIssue::Kind::Unreadable, element, error};
+    return out;
   }
-  _entries.push_back(std::make_unique<ArchiveEntry>(jmod ? EntryKind::Jmod : EntryKind::Archive, std::move(archive)));
+  out.entry = std::make_unique<ArchiveEntry>(jmod ? EntryKind::Jmod : EntryKind::Archive, std::move(archive));
+  return out;
+}
+
+}  // namespace
+
+// The elements are opened (archives read and indexed) on several threads,
+// each into its own place, and join the class path in their order.
+ClassPath ClassPath::open(const ClassPathEnvironment& env) {
+  std::vector<std::string> elements;
+  for (std::string& element : splitPath(env.classPath)) {
+    if (element.size() >= 2 && element.ends_with("/*")) {
+      for (std::string& jar : jarsIn(element.substr(0, element.size() - 2))) elements.push_back(std::move(jar));
+    } else {
+      elements.push_back(std::move(element));
+    }
+  }
+  std::vector<OpenedElement> opened(elements.size());
+  runParallel(elements.size(), workersFor(elements.size(), std::min(8u, usableCpus())),
+              [&](std::size_t i) { opened[i] = openUserElement(elements[i]); });
+  ClassPath classPath;
+  for (OpenedElement& element : opened) {
+    if (element.entry) classPath._entries.push_back(std::move(element.entry));
+    if (element.issue) classPath._issues.push_back(std::move(*element.issue));
+  }
+  classPath.addSystemClasses(env);
+  classPath.indexPackages();
+  return classPath;
+}
+
+void ClassPath::indexPackages() {
+  for (std::size_t i = 0; i < _entries.size(); ++i) {
+    const auto index = static_cast<std::uint32_t>(i);
+    const EntryKind kind = _entries[i]->kind();
+    if (kind != EntryKind::Archive && kind != EntryKind::Jmod && kind != EntryKind::SystemJar) {
+      _alwaysAsked.push_back(index);
+      continue;
+    }
+    for (std::string_view package : static_cast<const ArchiveEntry&>(*_entries[i]).archive().packages()) {
+      auto found = _archivesWithPackage.find(package);
+      if (found == _archivesWithPackage.end()) {
+        found = _archivesWithPackage.emplace(std::string(package), std::vector<std::uint32_t>()).first;
+      }
+      found->second.push_back(index);
+    }
+  }
 }
 
 void ClassPath::addSystemClasses(const ClassPathEnvironment& env) {
@@ -504,6 +579,8 @@ const std::string& ClassPath::entryPath(std::size_t i) const { return _entries.a
 
 EntryKind ClassPath::entryKind(std::size_t i) const { return _entries.at(i)->kind(); }
 
+bool ClassPath::holdsSources(std::size_t i) { return _entries.at(i)->holdsSources(); }
+
 ClassLookup ClassPath::find(std::string_view binaryName) {
   ++_stats.lookups;
   ClassLookup result;
@@ -515,7 +592,15 @@ ClassLookup ClassPath::find(std::string_view binaryName) {
     ++_stats.negativeHits;
     return result;
   }
-  for (std::size_t i = 0; i < _entries.size(); ++i) {
+  // The archives with the name's package and the other entries, in order.
+  static const std::vector<std::uint32_t> kNone;
+  const auto withPackage = _archivesWithPackage.find(packageOf(binaryName));
+  const std::vector<std::uint32_t>& archives = withPackage == _archivesWithPackage.end() ? kNone : withPackage->second;
+  auto archive = archives.begin();
+  auto other = _alwaysAsked.begin();
+  while (archive != archives.end() || other != _alwaysAsked.end()) {
+    const bool takeArchive = other == _alwaysAsked.end() || (archive != archives.end() && *archive < *other);
+    const std::uint32_t i = takeArchive ? *archive++ : *other++;
     ++_stats.entryProbes;
     if (_entries[i]->find(binaryName, result)) {
       result.entry = i;

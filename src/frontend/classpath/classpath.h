@@ -15,7 +15,8 @@
 // are looked up or taken from an entry.
 //
 // The library never prints: problems with entries and the JDK are returned as
-// values for the caller to report. A ClassPath is used from one thread.
+// values for the caller to report. A ClassPath is used from one thread (it
+// opens its archives on several).
 //
 // The module descriptors of the runtime image and of jmod entries are read
 // when a module is first asked for, for module imports (JLS 7.5.5).
@@ -177,6 +178,9 @@ class ClassPath {
   // The path and kind of entry i.
   const std::string& entryPath(std::size_t i) const;
   EntryKind entryKind(std::size_t i) const;
+  // Whether entry i is a directory holding source files a lookup could find
+  // (beneath package directories); worked out once.
+  bool holdsSources(std::size_t i);
 
   // Looks up binaryName ("java/util/Map$Entry") in class-path order.
   ClassLookup find(std::string_view binaryName);
@@ -205,10 +209,16 @@ class ClassPath {
   const LookupStats& stats() const { return _stats; }
 
  private:
-  void addUserEntry(const std::string& element);
   void addSystemClasses(const ClassPathEnvironment& env);
 
+  void indexPackages();
+
   std::vector<std::unique_ptr<Entry>> _entries;
+  // A lookup asks only the archives that hold the name's package, besides
+  // the entries of other kinds: by package, the indexes of those archives,
+  // ascending; and the indexes of the others.
+  NameMap<std::vector<std::uint32_t>> _archivesWithPackage;
+  std::vector<std::uint32_t> _alwaysAsked;
   std::vector<ClassPathIssue> _issues;
   JdkStatus _jdkStatus = JdkStatus::NotFound;
   std::string _jdkHome;

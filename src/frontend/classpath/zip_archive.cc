@@ -1,8 +1,11 @@
 // ZipArchive: minizip handle, central-directory index and entry reading.
 #include "frontend/classpath/zip_archive.h"
 
+#include <fcntl.h>
 #include <minizip/unzip.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -158,10 +161,45 @@ struct ZipArchive::MemoryStream {
   }
 };
 
+namespace {
+
+// A file mapped into memory, read-only, while the object lives.
+class MappedFile {
+ public:
+  MappedFile() = default;
+  ~MappedFile() {
+    if (_bytes.data() != nullptr) ::munmap(const_cast<char*>(_bytes.data()), _bytes.size());
+  }
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  // Maps the regular file at path of size bytes (not empty); false when it
+  // cannot be opened or mapped.
+  bool map(const std::string& path, std::size_t size) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    void* at = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (at == MAP_FAILED) return false;
+    _bytes = std::string_view(static_cast<const char*>(at), size);
+    return true;
+  }
+  std::string_view bytes() const { return _bytes; }
+
+ private:
+  std::string_view _bytes;
+};
+
+}  // namespace
+
 struct ZipArchive::Index {
   struct Entry {
     unz64_file_pos position;
   };
+  // A file archive is read through a mapping of it: minizip reads the
+  // central directory a few bytes at a time, which through stdio costs a
+  // locked call each.
+  MappedFile mapped;
   std::unique_ptr<MemoryStream> memory;  // what the handle reads, for an archive in memory
   UnzHandle handle;
   NameMap<Entry> classes;                       // binary name -> entry
@@ -199,7 +237,14 @@ ArchiveStatus ZipArchive::open(const std::string& path, Kind kind, ZipArchive& o
     return ArchiveStatus::Corrupt;
   }
   auto index = std::make_unique<Index>();
-  index->handle.reset(unzOpen64(path.c_str()));
+  if (info.st_size > 0 && index->mapped.map(path, static_cast<std::size_t>(info.st_size))) {
+    index->memory = std::make_unique<MemoryStream>();
+    index->memory->bytes = index->mapped.bytes();
+    zlib_filefunc64_def functions = index->memory->functions();
+    index->handle.reset(unzOpen2_64(path.c_str(), &functions));
+  } else {
+    index->handle.reset(unzOpen64(path.c_str()));
+  }
   return finishOpen(path, kind, std::move(index), out, error, maxEntrySize);
 }
 
@@ -323,6 +368,14 @@ const std::vector<std::string>* ZipArchive::classesIn(std::string_view package) 
   if (!_index) return nullptr;
   const auto found = _index->packages.find(package);
   return found == _index->packages.end() ? nullptr : &found->second;
+}
+
+std::vector<std::string_view> ZipArchive::packages() const {
+  std::vector<std::string_view> out;
+  if (!_index) return out;
+  out.reserve(_index->packages.size());
+  for (const auto& [package, names] : _index->packages) out.emplace_back(package);
+  return out;
 }
 
 std::size_t ZipArchive::classCount() const { return _index ? _index->classes.size() : 0; }

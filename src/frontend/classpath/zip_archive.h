@@ -74,6 +74,8 @@ class ZipArchive {
   // package), in archive order; null when there are none.
   const std::vector<std::string>* classesIn(std::string_view package) const;
 
+  // The packages that hold indexed classes directly, in no particular order.
+  std::vector<std::string_view> packages() const;
   // Number of classes indexed.
   std::size_t classCount() const;
   // The binary names of the classes indexed, sorted.

@@ -197,14 +197,39 @@ TEST_F(ClassPathTest, NeverLooksUpUnsafeNames) {
   // The jar's "../evil/X.class" is not reachable under any name.
   EXPECT_EQ(classPath.find("evil/X").status, LookupStatus::NotFound);
   EXPECT_FALSE(classPath.packageExists("evil"));
-  EXPECT_EQ(classPath.stats().entryProbes, 3u);  // only "evil/X" reached the entries
+  EXPECT_EQ(classPath.stats().entryProbes, 1u);  // only "evil/X" reached an entry: the directory
+}
+
+// A lookup asks the directories and the archives that hold the name's
+// package, not the other archives.
+TEST_F(ClassPathTest, AsksOnlyTheArchivesWithThePackage) {
+  struct Case {
+    const char* name;
+    LookupStatus status;
+    std::uint64_t probes;
+  };
+  const Case cases[] = {
+      {"p/Nope", LookupStatus::NotFound, 2},  // the directory and lib.jar
+      {"m/Nope", LookupStatus::NotFound, 2},  // the directory and lib.jmod
+      {"q/Nope", LookupStatus::NotFound, 1},  // the directory alone
+      {"Nope", LookupStatus::NotFound, 1},
+      {"m/M", LookupStatus::Found, 2},
+      {"p/J", LookupStatus::Found, 2},
+      {"p/A", LookupStatus::Found, 1},  // the directory's comes first
+  };
+  ClassPath classPath = ClassPath::open(noJdk(userPath()));
+  for (const Case& c : cases) {
+    const std::uint64_t before = classPath.stats().entryProbes;
+    EXPECT_EQ(classPath.find(c.name).status, c.status) << c.name;
+    EXPECT_EQ(classPath.stats().entryProbes - before, c.probes) << c.name;
+  }
 }
 
 TEST_F(ClassPathTest, RemembersAbsentNames) {
   ClassPath classPath = ClassPath::open(noJdk(userPath()));
   EXPECT_EQ(classPath.find("p/Nope").status, LookupStatus::NotFound);
   const LookupStats afterFirst = classPath.stats();
-  EXPECT_EQ(afterFirst.entryProbes, classPath.entryCount());
+  EXPECT_EQ(afterFirst.entryProbes, 2u);  // the directory and the jar with package p
   EXPECT_EQ(afterFirst.negativeHits, 0u);
   EXPECT_EQ(classPath.find("p/Nope").status, LookupStatus::NotFound);
   EXPECT_EQ(classPath.stats().entryProbes, afterFirst.entryProbes);
