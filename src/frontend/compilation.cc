@@ -6,7 +6,6 @@
 #include <malloc.h>
 #endif
 #include <atomic>
-#include <charconv>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -111,15 +110,6 @@ bool Compilation::processCommandLine(int argc, char** argv) {
       _options.noWarnings = true;
     } else if (a == "--use_class_files") {
       _options.useClassFiles = true;
-    } else if (a.starts_with("--attribution_threads=")) {
-      const std::string_view value = a.substr(std::string_view("--attribution_threads=").size());
-      unsigned threads = 0;
-      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), threads);
-      if (error != std::errc() || end != value.data() + value.size() || threads == 0) {
-        report(kCommandLineError, MessageId::UnknownOption, nullptr, 0, {FillIn{'s', ascii(a)}});
-        return false;
-      }
-      _options.attributionThreads = threads;
     } else if (a.size() > 1 && a.substr(0, 2) == "--") {
       report(kCommandLineError, MessageId::UnknownOption, nullptr, 0, {FillIn{'s', ascii(a)}});
       return false;
@@ -231,8 +221,7 @@ std::unique_ptr<Compilation::Analysis> Compilation::newAnalysis(Arena& arena) {
 // first, and a broken class file is reported with each type that reaches it
 // and kept at the first of them.
 unsigned Compilation::attributionThreads() const {
-  const unsigned threads =
-      _options.attributionThreads != 0 ? std::min(8u, _options.attributionThreads) : std::min(8u, usableCpus());
+  const unsigned threads = std::min(8u, usableCpus());
   if (threads == 1 || _loader == nullptr) return threads;
   for (std::size_t i = 0; i < _classPath->entryCount(); ++i) {
     if (_classPath->entryKind(i) == EntryKind::Directory && _classPath->holdsSources(i)) return 1;

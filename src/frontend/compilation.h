@@ -27,7 +27,6 @@ struct Options {
   bool noStrict = false;
   bool noWarnings = false;
   bool useClassFiles = false;
-  unsigned attributionThreads = 0;  // at most so many attribution threads; 0: as many as the CPUs allow
 };
 
 class Attributor;
