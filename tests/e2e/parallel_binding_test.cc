@@ -12,7 +12,6 @@
 // syntax and of resolution in several files, and sources that the class path
 // provides on demand, which name each other and have errors of their own.
 #include <gtest/gtest.h>
-#include <sched.h>
 
 #include <filesystem>
 #include <map>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "common/run_process.h"
+#include "common/scoped_cpus.h"
 #include "common/temp_dir.h"
 
 namespace {
@@ -78,34 +78,6 @@ std::string onDemandSource(int k) {
   return s;
 }
 
-// While it lives, the calling thread (and what it starts) may run on its
-// first CPU only.
-class OnOneCpu {
- public:
-  OnOneCpu() {
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    if (sched_getaffinity(0, sizeof saved_, &saved_) != 0) return;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-      if (CPU_ISSET(cpu, &saved_)) {
-        CPU_SET(cpu, &one);
-        break;
-      }
-    }
-    restricted_ = sched_setaffinity(0, sizeof one, &one) == 0;
-  }
-  ~OnOneCpu() {
-    if (restricted_) sched_setaffinity(0, sizeof saved_, &saved_);
-  }
-  OnOneCpu(const OnOneCpu&) = delete;
-  OnOneCpu& operator=(const OnOneCpu&) = delete;
-  bool restricted() const { return restricted_; }
-
- private:
-  cpu_set_t saved_{};
-  bool restricted_ = false;
-};
-
 class ParallelBinding : public testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
@@ -144,7 +116,7 @@ class ParallelBinding : public testing::TestWithParam<Case> {
 TEST_P(ParallelBinding, ReportsAndMeasuresWhatOneThreadDoes) {
   testing_process::Result single;
   {
-    const OnOneCpu oneCpu;
+    const testing_cpus::ScopedCpus oneCpu(1);
     ASSERT_TRUE(oneCpu.restricted());
     single = run("single");
   }

@@ -2,8 +2,6 @@
 // files whatever was loaded before it, and a compilation reports them with
 // the first type that reaches them, the same on one attribution thread as
 // on many.
-#include <sched.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/scoped_cpus.h"
 #include "common/stderr_capture.h"
 #include "common/temp_dir.h"
 #include "frontend/base/arena.h"
@@ -176,40 +175,12 @@ std::string appSource(int i) {
   return s;
 }
 
-// While it lives, the calling thread (and the threads it starts) may run on
-// at most cpus of the CPUs it may use now: the front end sizes its thread
-// pools from them.
-class ScopedCpus {
- public:
-  explicit ScopedCpus(int cpus) {
-    if (sched_getaffinity(0, sizeof _saved, &_saved) != 0) return;
-    cpu_set_t fewer;
-    CPU_ZERO(&fewer);
-    for (int c = 0, kept = 0; c < CPU_SETSIZE && kept < cpus; ++c) {
-      if (CPU_ISSET(c, &_saved)) {
-        CPU_SET(c, &fewer);
-        ++kept;
-      }
-    }
-    _set = sched_setaffinity(0, sizeof fewer, &fewer) == 0;
-  }
-  ~ScopedCpus() {
-    if (_set) (void)sched_setaffinity(0, sizeof _saved, &_saved);
-  }
-  ScopedCpus(const ScopedCpus&) = delete;
-  ScopedCpus& operator=(const ScopedCpus&) = delete;
-
- private:
-  cpu_set_t _saved{};
-  bool _set = false;
-};
-
 // The diagnostics of a run of the front end over the sources with the jar
 // on the class path, on at most threads CPUs (so as many attribution threads,
 // up to eight).
 std::string diagnostics(const testing_fs::TempDir& dir, const std::vector<std::string>& files, int threads) {
   const testing_model::ScopedClassPath classPath(dir / "lib.jar");
-  const ScopedCpus cpus(threads);
+  const testing_cpus::ScopedCpus cpus(threads);
   std::vector<std::string> args = {"tavlinjfe", "--no_strict", "--no_warnings", "--use_class_files"};
   args.insert(args.end(), files.begin(), files.end());
   std::vector<char*> argv;
