@@ -27,6 +27,25 @@ a_type_parameter* const* parametersOf(a_declaration* owner) {
   return nullptr;
 }
 
+bool hasTypeArguments(const ast::ClassType& type) {
+  for (const ast::TypeSegment& segment : type.segments) {
+    if (!segment.typeArguments.empty()) return true;
+  }
+  return false;
+}
+
+// Whether a declaration around scope declares a type parameter of that name:
+// only then may a simple name written there denote a type variable.
+bool typeParameterAround(std::u16string_view name, const a_scope* scope) {
+  for (; scope != nullptr; scope = scope->parent) {
+    a_type_parameter* const* list = parametersOf(scope->declaration);
+    for (const a_type_parameter* p = list != nullptr ? *list : nullptr; p != nullptr; p = p->next) {
+      if (std::u16string_view(p->name, p->name_length) == name) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 DeclaredGenerics::DeclaredGenerics(ModelBuilder& builder, BindingResults& results, TypeResolver& resolver,
@@ -125,7 +144,16 @@ void DeclaredGenerics::fillMethod(const BoundMethod& bound) {
 void DeclaredGenerics::fillPending(const PendingTypeReference& pending) {
   if (pending.reference == nullptr || pending.syntax == nullptr || pending.file == nullptr) return;
   const auto* classType = pending.syntax->as<ast::ClassType>();
-  if (classType == nullptr) return;
+  if (classType == nullptr || classType->segments.empty()) return;
+  // Most declared types are a class written without type arguments: their
+  // reference has nothing to add unless the name is a type variable, which
+  // needs a type parameter of its name around it. They are not looked up
+  // again.
+  if (!hasTypeArguments(*classType) &&
+      (classType->segments.size() > 1 ||
+       !typeParameterAround(classType->segments.front().name.in(pending.file->text()), pending.context))) {
+    return;
+  }
   a_type_reference* leaf = pending.reference;
   for (std::uint32_t i = 0; i < pending.extraDimensions && leaf != nullptr; ++i) leaf = leaf->element;
   if (leaf == nullptr) return;
