@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 
 namespace testing_fs {
@@ -40,6 +41,15 @@ class TempDir {
   static std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  // The files of one of its directories by name, with their contents.
+  std::map<std::string, std::string> filesIn(const std::string& directory) const {
+    std::map<std::string, std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path_) / directory)) {
+      out[entry.path().filename().string()] = readFile(entry.path().string());
+    }
+    return out;
   }
 
   // Creates a directory (and its parents) and returns its path.

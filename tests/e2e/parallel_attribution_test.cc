@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <ostream>
 #include <string>
@@ -18,8 +17,6 @@
 #include "common/temp_dir.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kFiles = 48;
 
@@ -88,14 +85,6 @@ class ParallelAttribution : public testing::TestWithParam<Case> {
     return testing_process::run(TAVLIN_BINARY, argv, env_, dir_.path());
   }
 
-  // The files of a directory by name, with their contents.
-  std::map<std::string, std::string> contents(const std::string& directory) const {
-    std::map<std::string, std::string> out;
-    for (const auto& entry : fs::directory_iterator(dir_ / directory)) {
-      out[entry.path().filename().string()] = testing_fs::TempDir::readFile(entry.path().string());
-    }
-    return out;
-  }
 
   testing_fs::TempDir dir_;
   std::map<std::string, std::string> env_;
@@ -109,8 +98,8 @@ TEST_P(ParallelAttribution, ReportsAndMeasuresWhatOneThreadDoes) {
   EXPECT_EQ(single.status, GetParam().status) << single.err;
   EXPECT_EQ(parallel.out, single.out);
   EXPECT_EQ(parallel.err, single.err);
-  const auto measuredInParallel = contents("parallel");
-  EXPECT_EQ(measuredInParallel, contents("single"));
+  const auto measuredInParallel = dir_.filesIn("parallel");
+  EXPECT_EQ(measuredInParallel, dir_.filesIn("single"));
   if (GetParam().status == 0) {
     EXPECT_EQ(measuredInParallel.size(), static_cast<std::size_t>(kFiles));
   }

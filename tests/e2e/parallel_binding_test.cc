@@ -13,7 +13,6 @@
 // provides on demand, which name each other and have errors of their own.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 #include <ostream>
 #include <string>
@@ -24,8 +23,6 @@
 #include "common/temp_dir.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kFiles = 64;
 constexpr int kOnDemand = 8;
@@ -99,14 +96,6 @@ class ParallelBinding : public testing::TestWithParam<Case> {
     return testing_process::run(TAVLIN_BINARY, argv, env_, dir_.path());
   }
 
-  // The files of a directory by name, with their contents.
-  std::map<std::string, std::string> contents(const std::string& directory) const {
-    std::map<std::string, std::string> out;
-    for (const auto& entry : fs::directory_iterator(dir_ / directory)) {
-      out[entry.path().filename().string()] = testing_fs::TempDir::readFile(entry.path().string());
-    }
-    return out;
-  }
 
   testing_fs::TempDir dir_;
   std::map<std::string, std::string> env_;
@@ -125,8 +114,8 @@ TEST_P(ParallelBinding, ReportsAndMeasuresWhatOneThreadDoes) {
   EXPECT_EQ(parallel.status, GetParam().status) << parallel.err;
   EXPECT_EQ(parallel.out, single.out);
   EXPECT_EQ(parallel.err, single.err);
-  const auto measuredInParallel = contents("parallel");
-  EXPECT_EQ(measuredInParallel, contents("single"));
+  const auto measuredInParallel = dir_.filesIn("parallel");
+  EXPECT_EQ(measuredInParallel, dir_.filesIn("single"));
   if (GetParam().status == 0) {
     EXPECT_EQ(measuredInParallel.size(), static_cast<std::size_t>(kFiles + kOnDemand));
   }
