@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "frontend/base/usable_cpus.h"
@@ -174,20 +175,29 @@ void Compilation::releaseAnalysis() {
   for (std::size_t i = 0; i < _bound.pendingTypes.size(); ++i) _bound.pendingTypes[i].syntax = nullptr;
   std::size_t treeBytes = 0;
   for (const std::unique_ptr<Arena>& a : _syntaxArenas) treeBytes += a->bytesReserved();
-  auto release = [analysis = std::move(_analysis), trees = std::move(_syntaxArenas)]() mutable {
-    analysis.reset();
-    trees.clear();
+  struct Released {
+    std::unique_ptr<Analysis> analysis;
+    std::vector<std::unique_ptr<Arena>> trees;
+    void release() {
+      analysis.reset();
+      trees.clear();
 #ifdef __GLIBC__
-    (void)malloc_trim(0);
+      (void)malloc_trim(0);
 #endif
+    }
   };
+  const auto released = std::make_shared<Released>(Released{std::move(_analysis), std::move(_syntaxArenas)});
   _syntaxArenas.clear();  // moved from: empty, for sources bound later
   constexpr std::size_t kReleasedInPlace = 16 * 1024 * 1024;
-  if (treeBytes < kReleasedInPlace) {
-    release();
-  } else {
-    std::thread(std::move(release)).detach();
+  if (treeBytes >= kReleasedInPlace) {
+    try {
+      std::thread([released] { released->release(); }).detach();
+      return;
+    } catch (const std::system_error&) {
+      // No thread to be had (a limit on threads or on memory): in place.
+    }
   }
+  released->release();
 }
 
 // A resolver, type system and attributor over the model, with caches of
