@@ -1,4 +1,4 @@
-// The arenas' blocks: those kept for reuse, and huge-page advice.
+// The arenas' blocks: how they are mapped, and those kept for reuse.
 #include "frontend/base/arena.h"
 
 #include <sys/mman.h>
@@ -15,20 +15,14 @@ namespace {
 constexpr std::size_t kFirstSize = 256 * 1024;
 constexpr std::size_t kLargeSize = 2 * 1024 * 1024;
 
-void adviseHugePages(void* block, std::size_t size) {
-#ifdef MADV_HUGEPAGE
-  // Only advice: where the system has no huge pages the block works the same.
-  (void)madvise(block, size, MADV_HUGEPAGE);
-#else
-  (void)block;
-  (void)size;
-#endif
-}
-
-// Large blocks are mapped from the system aligned to kLargeSize: one
+// Large blocks are mapped from the system aligned to kLargeSize, so that a
+// system that backs all memory by huge pages can do so for them: one
 // alignment more is mapped, then the unaligned head and the tail beyond the
 // aligned range are given back, so that only the block's own size stays
-// reserved (aligned_alloc keeps twice its size of address space).
+// reserved (aligned_alloc keeps twice its size of address space). They are
+// not advised to be backed by huge pages: where the system does so only on
+// advice, faulting in and clearing 2 MB pages (and compacting memory for
+// them) cost more than the small pages they save.
 void* mapLargeBlock(std::size_t size) {
   const std::size_t mapped = size + kLargeSize;
   void* p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -38,9 +32,7 @@ void* mapLargeBlock(std::size_t size) {
   if (aligned > start) (void)munmap(p, aligned - start);
   const std::uintptr_t tail = aligned + size;
   if (start + mapped > tail) (void)munmap(reinterpret_cast<void*>(tail), start + mapped - tail);
-  void* block = reinterpret_cast<void*>(aligned);
-  adviseHugePages(block, size);
-  return block;
+  return reinterpret_cast<void*>(aligned);
 }
 
 void* allocateBlock(std::size_t size) {

@@ -89,8 +89,7 @@ class Arena {
   // The first block is small (many arenas stay small, a syntax tree of a
   // few kilobytes has one of its own); each later one doubles up to the
   // large size, so that what an arena holds unused stays below half of what
-  // it uses. Large blocks are aligned so that the system can back them with
-  // huge pages, which saves most of the page faults of a large model.
+  // it uses. Large blocks are mapped from the system and given back to it.
   static constexpr std::size_t kFirstBlockSize = 256 * 1024;
   static constexpr std::size_t kBlockSize = 2 * 1024 * 1024;
 

@@ -93,8 +93,8 @@ TEST(ArenaBlocks, AnArenaLikeOneGoneTakesNoNewBlockFromTheSystem) {
 }
 
 // A syntax tree of a few hundred kilobytes, or a model of some megabytes,
-// holds blocks of at most about twice what it uses: a large block (whose
-// pages the system may back by huge pages) is not taken for a small rest.
+// holds blocks of at most about twice what it uses: a large block is not
+// taken for a small rest.
 TEST(ArenaBlocks, BlocksHeldStayWithinTwiceTheBytesUsed) {
   for (const std::size_t total : {std::size_t{300 * 1024}, std::size_t{700 * 1024}, std::size_t{1300 * 1024},
                                   std::size_t{5 * 1024 * 1024}, std::size_t{9 * 1024 * 1024 + 100}}) {
