@@ -10,7 +10,9 @@
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <set>
 #include <system_error>
+#include <tuple>
 #include <thread>
 
 #include "frontend/base/usable_cpus.h"
@@ -148,7 +150,7 @@ bool Compilation::run() {
       });
   if (!allBound) return false;
   _analysis = newAnalysis(_arena);
-  _analysis->resolver.resolveAll();
+  resolveDeclarations();
   _builder.setArraySuperclass(_analysis->resolver.findBinary("java/lang/Object"));
   if (_terminated) return false;
   attribute(*_analysis->attributor);
@@ -177,8 +179,10 @@ void Compilation::releaseAnalysis() {
   for (const std::unique_ptr<Arena>& a : _syntaxArenas) treeBytes += a->bytesReserved();
   struct Released {
     std::unique_ptr<Analysis> analysis;
+    std::vector<std::unique_ptr<Analysis>> workers;
     std::vector<std::unique_ptr<Arena>> trees;
     void release() {
+      workers.clear();
       analysis.reset();
       trees.clear();
 #ifdef __GLIBC__
@@ -186,7 +190,9 @@ void Compilation::releaseAnalysis() {
 #endif
     }
   };
-  const auto released = std::make_shared<Released>(Released{std::move(_analysis), std::move(_syntaxArenas)});
+  const auto released = std::make_shared<Released>(
+      Released{std::move(_analysis), std::move(_workerAnalyses), std::move(_syntaxArenas)});
+  _workerAnalyses.clear();
   _syntaxArenas.clear();  // moved from: empty, for sources bound later
   constexpr std::size_t kReleasedInPlace = 16 * 1024 * 1024;
   if (treeBytes >= kReleasedInPlace) {
@@ -223,6 +229,126 @@ std::unique_ptr<Compilation::Analysis> Compilation::newAnalysis(Arena& arena) {
         return report(severity, id, &file, offset, std::move(fillIns));
       });
   return analysis;
+}
+
+// The types of the declarations are resolved on several threads when
+// there are many and attribution may run on several too (no sources are
+// found on demand).
+void Compilation::resolveDeclarations() {
+  constexpr std::size_t kParallelFrom = 4096;  // pending references; fewer take less than starting threads
+  const unsigned threads = _bound.pendingTypes.size() < kParallelFrom ? 1 : attributionThreads();
+  if (threads == 1) {
+    _analysis->resolver.resolveAll();
+    return;
+  }
+  resolveInParallel(threads);
+}
+
+namespace {
+
+// The diagnostics lists of the references being resolved on this thread,
+// innermost last, the current one in tHeld.
+thread_local std::vector<std::vector<HeldDiagnostic>*> tResolving;
+
+TypeResolver::OrderHooks holdingPerReference(std::vector<std::vector<HeldDiagnostic>>& held) {
+  TypeResolver::OrderHooks hooks;
+  hooks.begin = [&held](std::size_t index) {
+    tResolving.push_back(tHeld);
+    tHeld = &held[index];
+  };
+  hooks.end = [](std::size_t) {
+    tHeld = tResolving.back();
+    tResolving.pop_back();
+  };
+  // Once a thread has noted a need, its later ones come later in order.
+  hooks.needed = [noted = std::vector<bool>(held.size(), false)](std::size_t index) mutable {
+    if (tHeld == nullptr || noted[index]) return;
+    noted[index] = true;
+    tHeld->push_back(HeldDiagnostic{kError, MessageId{}, nullptr, 0, {}, 0, index + 1});
+  };
+  return hooks;
+}
+
+}  // namespace
+
+// The references to supertypes are resolved first, in order, on this
+// thread; the other references then by threads that take runs of them in order, each
+// with a resolver of its own. What the resolution of each reference
+// reports is held, and reported afterwards as one resolver in order would.
+void Compilation::resolveInParallel(unsigned threads) {
+  TypeResolver& main = _analysis->resolver;
+  const std::size_t count = _bound.pendingTypes.size();
+  std::vector<std::vector<HeldDiagnostic>> held(count);
+  main.setOrderHooks(holdingPerReference(held));
+  main.resolveSupertypeReferences();
+  main.setOrderHooks({});
+  (void)_analysis->types.syntaxIndex();  // complete before the threads share it
+  while (_workerArenas.size() < threads) _workerArenas.push_back(std::make_unique<Arena>());
+  constexpr std::size_t kRun = 256;
+  std::atomic<std::size_t> next{0};
+  _workerAnalyses.resize(threads);
+  const auto work = [&](unsigned worker) {
+    const ThreadArena inOwnArena(*_workerArenas[worker]);
+    _workerAnalyses[worker] = workerAnalysis(worker);
+    TypeResolver& resolver = _workerAnalyses[worker]->resolver;
+    resolver.shareClassReferences(main);
+    resolver.setOrderHooks(holdingPerReference(held));
+    for (std::size_t first = next.fetch_add(kRun); first < count; first = next.fetch_add(kRun)) {
+      for (std::size_t i = first; i < std::min(count, first + kRun); ++i) {
+        if (!main.isSupertypeReference(i)) resolver.resolveAt(i);
+      }
+    }
+  };
+  _runningInParallel = true;
+  runOnLargeStacks(threads, work, attributionStackBytes());
+  _runningInParallel = false;
+  main.takeAsResolved();
+  // The threads' analyses, with what their caches learnt, go on to attribution.
+  for (const std::unique_ptr<Analysis>& analysis : _workerAnalyses) {
+    if (analysis == nullptr) continue;
+    main.adoptReported(analysis->resolver);
+    analysis->resolver.setOrderHooks({});
+  }
+  replayResolution(held);
+}
+
+// Reports the held diagnostics of every reference in order; those of a
+// supertype reference come where a lookup first needed it, if before its own
+// place. A name not found or ambiguous is reported once per place, as by
+// one resolver.
+void Compilation::replayResolution(std::vector<std::vector<HeldDiagnostic>>& held) {
+  std::vector<bool> replayed(held.size(), false);
+  std::set<std::tuple<const SourceFile*, std::uint32_t, MessageId>> placed;
+  struct Step {
+    std::size_t index;
+    std::size_t next;
+  };
+  std::vector<Step> stack;
+  for (std::size_t top = 0; top < held.size(); ++top) {
+    if (replayed[top]) continue;
+    replayed[top] = true;
+    stack.push_back(Step{top, 0});
+    while (!stack.empty()) {
+      Step& step = stack.back();
+      if (step.next == held[step.index].size()) {
+        stack.pop_back();
+        continue;
+      }
+      HeldDiagnostic& d = held[step.index][step.next++];
+      if (d.neededReference != 0) {
+        const std::size_t needed = d.neededReference - 1;
+        if (!replayed[needed]) {
+          replayed[needed] = true;
+          stack.push_back(Step{needed, 0});
+        }
+        continue;
+      }
+      if (d.brokenClass != 0 && !reportBrokenOnce(d.brokenClass)) continue;
+      const bool oncePerPlace = d.id == MessageId::TypeNotFound || d.id == MessageId::AmbiguousType;
+      if (oncePerPlace && !placed.emplace(d.file, d.offset, d.id).second) continue;
+      if (!report(d.severity, d.id, d.file, d.offset, std::move(d.fillIns))) return;
+    }
+  }
 }
 
 // Attribution runs on several threads unless a directory of the class path
@@ -285,27 +411,36 @@ void Compilation::attributeInParallel(const std::vector<std::size_t>& types, uns
   std::vector<std::vector<HeldDiagnostic>> held(types.size());
   while (_workerArenas.size() < threads) _workerArenas.push_back(std::make_unique<Arena>());
   std::atomic<std::size_t> next{0};
+  if (_workerAnalyses.size() < threads) _workerAnalyses.resize(threads);
   const auto work = [&](unsigned worker) {
     const ThreadArena inOwnArena(*_workerArenas[worker]);
-    const std::unique_ptr<Analysis> analysis = newAnalysis(*_workerArenas[worker]);
-    analysis->resolver.takeAsResolved();
-    analysis->types.shareSyntaxIndex(_analysis->types);
-    Attributor& attributor = *analysis->attributor;
+    if (_workerAnalyses[worker] == nullptr) _workerAnalyses[worker] = workerAnalysis(worker);
+    Attributor& attributor = *_workerAnalyses[worker]->attributor;
     attributor.prepare();
     for (std::size_t k = next++; k < types.size(); k = next++) {
       const HoldDiagnostics holding(held[k]);
       attributor.attributeBound(types[k]);
     }
   };
-  _attributingInParallel = true;
+  _runningInParallel = true;
   runOnLargeStacks(threads, work, attributionStackBytes());
-  _attributingInParallel = false;
+  _runningInParallel = false;
   for (std::vector<HeldDiagnostic>& list : held) {
     for (HeldDiagnostic& d : list) {
       if (d.brokenClass != 0 && !reportBrokenOnce(d.brokenClass)) continue;
       if (!report(d.severity, d.id, d.file, d.offset, std::move(d.fillIns))) return;
     }
   }
+}
+
+// The analysis of a resolution or attribution thread: a resolver that takes
+// every reference as resolved, and the main type system's index of the
+// bound syntax, read-only, allocating in the thread's arena.
+std::unique_ptr<Compilation::Analysis> Compilation::workerAnalysis(unsigned worker) {
+  std::unique_ptr<Analysis> analysis = newAnalysis(*_workerArenas[worker]);
+  analysis->resolver.takeAsResolved();
+  analysis->types.shareSyntaxIndex(_analysis->types);
+  return analysis;
 }
 
 // Every lookup that reaches a broken class file tells of it; it is reported
@@ -353,9 +488,9 @@ void Compilation::openClassPath() {
 // A source file found on the class path for a type the sources use: it is
 // analysed like the files of the command line, and its unit recorded.
 a_reference_type* Compilation::loadSourceOnDemand(const std::string& path, std::string_view binaryName) {
-  // Attribution is parallel only when no directory holds sources; one put
-  // there meanwhile is not read.
-  if (_terminated || _attributingInParallel) return nullptr;
+  // Resolution and attribution are parallel only when no directory holds
+  // sources; one put there meanwhile is not read.
+  if (_terminated || _runningInParallel) return nullptr;
   const std::size_t before = _bound.types.size();
   const std::string saved = _currentFile;
   _currentFile = path;

@@ -41,6 +41,9 @@ struct HeldDiagnostic {
   // A broken class file a lookup reached: 1 + its number, reported at its
   // first occurrence only; 0 for other diagnostics.
   std::size_t brokenClass = 0;
+  // Not a diagnostic: where resolution in order would have resolved this
+  // pending reference (1 + its index) and reported what it reports.
+  std::size_t neededReference = 0;
 };
 
 class Compilation {
@@ -117,7 +120,11 @@ class Compilation {
     std::vector<HeldDiagnostic>* _previous;
   };
   std::unique_ptr<Analysis> newAnalysis(Arena& arena);
+  std::unique_ptr<Analysis> workerAnalysis(unsigned worker);
   unsigned attributionThreads() const;
+  void resolveDeclarations();
+  void resolveInParallel(unsigned threads);
+  void replayResolution(std::vector<std::vector<HeldDiagnostic>>& held);
   void attribute(Attributor& main);
   void releaseAnalysis();
   void attributeAllOnDeepStacks(Attributor& main);
@@ -157,8 +164,9 @@ class Compilation {
   // The resolver, type system and attributor of the run, with their caches,
   // until the model is complete.
   std::unique_ptr<Analysis> _analysis;
-  std::vector<std::unique_ptr<Arena>> _workerArenas;  // what attribution threads allocate
-  std::atomic<bool> _attributingInParallel{false};
+  std::vector<std::unique_ptr<Arena>> _workerArenas;  // what resolution and attribution threads allocate
+  std::vector<std::unique_ptr<Analysis>> _workerAnalyses;  // of the threads that resolve and attribute
+  std::atomic<bool> _runningInParallel{false};
   std::vector<bool> _brokenReported;  // by broken class file number
   std::mutex _unitsMutex;  // the unit list and the line table's entries
   a_compilation_unit* _firstUnit = nullptr;

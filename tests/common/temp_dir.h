@@ -43,11 +43,13 @@ class TempDir {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
-  // The files of one of its directories by name, with their contents.
+  // The files of one of its directories and of the directories beneath it,
+  // by their path from there, with their contents.
   std::map<std::string, std::string> filesIn(const std::string& directory) const {
+    const std::filesystem::path root = std::filesystem::path(path_) / directory;
     std::map<std::string, std::string> out;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path_) / directory)) {
-      out[entry.path().filename().string()] = readFile(entry.path().string());
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+      if (entry.is_regular_file()) out[entry.path().lexically_relative(root).string()] = readFile(entry.path().string());
     }
     return out;
   }

@@ -284,6 +284,12 @@ void TypeResolver::resolveOne(std::size_t index) {
   if (_done.size() < _results.pendingTypes.size()) _done.resize(_results.pendingTypes.size(), false);
   if (_done[index]) return;
   _done[index] = true;
+  if (_order.begin) _order.begin(index);
+  resolvePending(index);
+  if (_order.end) _order.end(index);
+}
+
+void TypeResolver::resolvePending(std::size_t index) {
   const PendingTypeReference pending = _results.pendingTypes[index];
   const bool header = pending.classReference != nullptr && pending.context != nullptr &&
                       pending.context->kind == sk_reference_type && pending.anonymousClass == nullptr;
@@ -308,17 +314,38 @@ void TypeResolver::resolveOne(std::size_t index) {
 // The supertypes of a source type are resolved before its inherited member
 // types are searched, whatever order the files came in.
 void TypeResolver::ensureSupertypes(const a_reference_type* type) {
+  indexClassReferences();
+  const auto& indexOf = _sharedClassReferences != nullptr ? *_sharedClassReferences : _pendingOfClassReference;
+  auto resolveRef = [this, &indexOf](const a_class_reference* ref) {
+    if (ref == nullptr) return;
+    if (_order.needed) {
+      if (auto it = indexOf.find(ref); it != indexOf.end()) _order.needed(it->second);
+    }
+    if (ref->reference_type != nullptr) return;
+    auto it = indexOf.find(ref);
+    if (it != indexOf.end()) resolveOne(it->second);
+  };
+  resolveRef(type->superclass);
+  for (const a_class_reference* i = type->interfaces; i != nullptr; i = i->next) resolveRef(i);
+}
+
+void TypeResolver::indexClassReferences() {
   for (; _classReferencesIndexed < _results.pendingTypes.size(); ++_classReferencesIndexed) {
     const a_class_reference* ref = _results.pendingTypes[_classReferencesIndexed].classReference;
     if (ref != nullptr) _pendingOfClassReference.emplace(ref, _classReferencesIndexed);
   }
-  auto resolveRef = [this](const a_class_reference* ref) {
-    if (ref == nullptr || ref->reference_type != nullptr) return;
-    auto it = _pendingOfClassReference.find(ref);
-    if (it != _pendingOfClassReference.end()) resolveOne(it->second);
-  };
-  resolveRef(type->superclass);
-  for (const a_class_reference* i = type->interfaces; i != nullptr; i = i->next) resolveRef(i);
+}
+
+void TypeResolver::resolveSupertypeReferences() {
+  indexClassReferences();
+  for (std::size_t i = _resolved; i < _results.pendingTypes.size(); ++i) {
+    if (isSupertypeReference(i)) resolveOne(i);
+  }
+}
+
+void TypeResolver::adoptReported(const TypeResolver& other) {
+  _reportedUnknown.insert(other._reportedUnknown.begin(), other._reportedUnknown.end());
+  _reportedAmbiguities.insert(other._reportedAmbiguities.begin(), other._reportedAmbiguities.end());
 }
 
 a_type* TypeResolver::wrapArrays(a_type* type, std::uint32_t dimensions, a_type_reference* ref) {

@@ -62,6 +62,33 @@ class TypeResolver {
     _passDone = true;
   }
 
+  // Resolution on several threads. The references to supertypes
+  // (superclasses, interfaces, bases of anonymous classes) are what the
+  // lookups of the other references depend on: the main resolver resolves
+  // them first, in order (resolveSupertypeReferences). The others depend on
+  // nothing else: resolvers of other threads, made with takeAsResolved and
+  // sharing the main one's index of them, resolve them in any order
+  // (resolveAt). The hooks are told where the resolution of each reference
+  // begins and ends and, where a lookup needs the supertypes of a type,
+  // which supertype references it would have resolved there, so that
+  // their diagnostics can be put where one resolver in order would have
+  // made them. The main resolver then takes every reference as resolved,
+  // and what the others reported as its own (adoptReported), so that
+  // nothing is reported twice.
+  bool isSupertypeReference(std::size_t index) const {
+    const PendingTypeReference& p = _results.pendingTypes[index];
+    return p.classReference != nullptr &&
+           (p.anonymousClass != nullptr || (p.context != nullptr && p.context->kind == sk_reference_type));
+  }
+  void resolveSupertypeReferences();
+  void resolveAt(std::size_t index) { resolveOne(index); }
+  void shareClassReferences(const TypeResolver& main) { _sharedClassReferences = &main._pendingOfClassReference; }
+  struct OrderHooks {
+    std::function<void(std::size_t index)> begin, end, needed;
+  };
+  void setOrderHooks(OrderHooks hooks) { _order = std::move(hooks); }
+  void adoptReported(const TypeResolver& other);
+
   // A simple type name in a scope: local classes, type variables and member
   // types of the enclosing declarations innermost first, then the unit's
   // types, imports, package and java.lang.
@@ -114,6 +141,7 @@ class TypeResolver {
   a_reference_type* findInUnitUncached(std::u16string_view name, const a_compilation_unit* unit,
                                        a_reference_type** ambiguousWith);
   void resolveOne(std::size_t index);
+  void resolvePending(std::size_t index);
   // Resolves the pending references from index first on: those of a source
   // read on demand after the resolution pass (while a body is attributed),
   // so that its declarations have their types before they are used.
@@ -176,6 +204,10 @@ class TypeResolver {
   std::vector<bool> _done;  // pending references resolved, by index
   std::size_t _classReferencesIndexed = 0;
   std::unordered_map<const a_class_reference*, std::size_t> _pendingOfClassReference;
+  // The main resolver's, complete, for a resolver of another thread.
+  const std::unordered_map<const a_class_reference*, std::size_t>* _sharedClassReferences = nullptr;
+  OrderHooks _order;
+  void indexClassReferences();
   NameMap<a_reference_type*> _byBinaryName;
   NameMap<a_reference_type*> _loaded;  // the loader's answers (null: absent)
   // The packages the bound units declare and their ancestors, slashed
