@@ -75,10 +75,11 @@ class TypeResolver {
   // made them. The main resolver then takes every reference as resolved,
   // and what the others reported as its own (adoptReported), so that
   // nothing is reported twice.
+  // Every class reference but a throws entry (made in a method's scope).
   bool isSupertypeReference(std::size_t index) const {
     const PendingTypeReference& p = _results.pendingTypes[index];
     return p.classReference != nullptr &&
-           (p.anonymousClass != nullptr || (p.context != nullptr && p.context->kind == sk_reference_type));
+           (p.anonymousClass != nullptr || p.context == nullptr || p.context->kind != sk_method);
   }
   void resolveSupertypeReferences();
   void resolveAt(std::size_t index) { resolveOne(index); }
