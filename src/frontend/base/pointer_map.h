@@ -41,6 +41,14 @@ class PointerMap {
 
   std::size_t size() const { return _entries.size(); }
 
+  // Makes room for count entries in all, so that adding up to that many
+  // does not rehash the table again and again.
+  void reserve(std::size_t count) {
+    std::size_t slots = _table.empty() ? 64 : _table.size();
+    while (count * 2 > slots) slots *= 2;
+    if (slots != _table.size()) rehash(slots);
+  }
+
  private:
   static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
 
@@ -69,8 +77,10 @@ class PointerMap {
     _table[i] = Slot{key, index};
   }
 
-  void grow() {
-    _table.assign(_table.empty() ? 64 : _table.size() * 2, Slot{});
+  void grow() { rehash(_table.empty() ? 64 : _table.size() * 2); }
+
+  void rehash(std::size_t slots) {
+    _table.assign(slots, Slot{});
     for (std::size_t k = 0; k < _entries.size(); ++k) place(_entries[k].first, static_cast<std::uint32_t>(k));
   }
 

@@ -4,6 +4,10 @@
 namespace frontend {
 
 void SyntaxIndex::update(const BindingResults& results) {
+  _syntax.reserve(results.types.size() + results.methods.size());
+  _typeOf.reserve(results.types.size());
+  _methodOf.reserve(results.methods.size());
+  _pendingOf.reserve(results.pendingTypes.size());
   for (; _types < results.types.size(); ++_types) {
     const BoundType& b = results.types[_types];
     _syntax.set(b.type, SyntaxOf{b.syntax, nullptr, b.file});

@@ -24,6 +24,8 @@ TEST(PointerMap, AgreesWithAnOrderedMapAndKeepsValuesInPlace) {
   std::map<const int*, const int*> addresses;
   std::mt19937 random(7);
   for (int round = 0; round < 20000; ++round) {
+    // Room made halfway keeps what is stored and where.
+    if (round == 10000) map.reserve(keys.size() * 3);
     const int* key = &keys[random() % keys.size()];
     const int value = static_cast<int>(random());
     if (random() % 3 == 0) {
