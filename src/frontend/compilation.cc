@@ -282,7 +282,9 @@ void Compilation::resolveInParallel(unsigned threads) {
   main.setOrderHooks(holdingPerReference(held));
   main.resolveSupertypeReferences();
   main.setOrderHooks({});
-  (void)_analysis->types.syntaxIndex();  // complete before the threads share it
+  // Complete before the threads share them.
+  (void)_analysis->types.syntaxIndex();
+  main.prepareToShare();
   while (_workerArenas.size() < threads) _workerArenas.push_back(std::make_unique<Arena>());
   constexpr std::size_t kRun = 256;
   std::atomic<std::size_t> next{0};
@@ -378,7 +380,9 @@ void Compilation::attribute(Attributor& main) {
   std::size_t end = 0;
   runWithStack(attributionStackBytes(), [&] { end = main.checkDeclarations(); });
   if (_terminated) return;
-  (void)_analysis->types.syntaxIndex();  // complete before the threads share it
+  // Complete before the threads share them.
+  (void)_analysis->types.syntaxIndex();
+  _analysis->resolver.prepareToShare();
   std::vector<std::size_t> types;  // those attributed on their own, in order
   for (std::size_t i = 0; i < end; ++i) {
     if (main.attributesOnItsOwn(i)) types.push_back(i);
@@ -439,6 +443,7 @@ void Compilation::attributeInParallel(const std::vector<std::size_t>& types, uns
 std::unique_ptr<Compilation::Analysis> Compilation::workerAnalysis(unsigned worker) {
   std::unique_ptr<Analysis> analysis = newAnalysis(*_workerArenas[worker]);
   analysis->resolver.takeAsResolved();
+  analysis->resolver.shareSourceTypes(_analysis->resolver);
   analysis->types.shareSyntaxIndex(_analysis->types);
   return analysis;
 }

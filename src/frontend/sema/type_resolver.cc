@@ -31,12 +31,15 @@ const a_compilation_unit* TypeResolver::unitOf(a_scope* scope) {
 }
 
 TypeResolver::TypeResolver(ModelBuilder& builder, BindingResults& results, ClassLoader* loader)
-    : _builder(builder), _results(results), _loader(loader) {
-  indexNewTypes();
-}
+    : _builder(builder), _results(results), _loader(loader) {}
 
 // Source types bound since the last call (on-demand sources add some).
+// While the shared index has them all, it is read instead.
 void TypeResolver::indexNewTypes() {
+  if (_sharedTypes != nullptr) {
+    if (_sharedTypes->_indexed == _results.types.size()) return;
+    _sharedTypes = nullptr;
+  }
   for (; _indexed < _results.types.size(); ++_indexed) {
     const BoundType& bound = _results.types[_indexed];
     if (bound.type->binary_name != nullptr) _byBinaryName.emplace(bound.type->binary_name, bound.type);
@@ -46,8 +49,9 @@ void TypeResolver::indexNewTypes() {
 
 a_reference_type* TypeResolver::findBinary(std::string_view binaryName) {
   indexNewTypes();
-  auto it = _byBinaryName.find(binaryName);
-  if (it != _byBinaryName.end()) return it->second;
+  const NameMap<a_reference_type*>& byName = _sharedTypes != nullptr ? _sharedTypes->_byBinaryName : _byBinaryName;
+  auto it = byName.find(binaryName);
+  if (it != byName.end()) return it->second;
   // What the loader said is kept here too (it keeps it as well, absent names
   // included), so that a name asked again is not asked of the loader, which
   // other threads may be using.
@@ -178,7 +182,8 @@ const std::vector<const ModuleImport*>& TypeResolver::moduleImportsOf(const a_co
   static const std::vector<const ModuleImport*> kNone;
   if (_loader == nullptr) return kNone;
   if (auto known = _unitModules.find(unit); known != _unitModules.end()) return known->second;
-  const bool compact = _compactUnits.count(unit) != 0;
+  indexNewTypes();
+  const bool compact = (_sharedTypes != nullptr ? _sharedTypes->_compactUnits : _compactUnits).count(unit) != 0;
   bool any = compact;
   for (const an_import_declaration* i = unit->imports; i != nullptr && !any; i = i->next) any = i->is_module;
   if (!any) return kNone;

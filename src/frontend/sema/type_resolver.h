@@ -84,6 +84,12 @@ class TypeResolver {
   void resolveSupertypeReferences();
   void resolveAt(std::size_t index) { resolveOne(index); }
   void shareClassReferences(const TypeResolver& main) { _sharedClassReferences = &main._pendingOfClassReference; }
+  // For threads that resolve or attribute at once: the main resolver
+  // indexes the source types by binary name (prepareToShare), and the
+  // others read its index (shareSourceTypes) for as long as no type is
+  // bound after it.
+  void prepareToShare() { indexNewTypes(); }
+  void shareSourceTypes(const TypeResolver& main) { _sharedTypes = &main; }
   struct OrderHooks {
     std::function<void(std::size_t index)> begin, end, needed;
   };
@@ -210,6 +216,7 @@ class TypeResolver {
   OrderHooks _order;
   void indexClassReferences();
   NameMap<a_reference_type*> _byBinaryName;
+  const TypeResolver* _sharedTypes = nullptr;  // whose index of the source types is read instead
   NameMap<a_reference_type*> _loaded;  // the loader's answers (null: absent)
   // The packages the bound units declare and their ancestors, slashed
   // ("java", "java/util"), indexed up to _unitsIndexed.
