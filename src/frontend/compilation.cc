@@ -275,11 +275,12 @@ void Compilation::attributeAllOnDeepStacks(Attributor& main) {
 
 // Each thread has its own resolver, type system and attributor (their
 // caches and generic views are its own; the index of the bound syntax is
-// the main one's, read-only) and allocates in its own arena; the
-// model builder and the class loader serialize what they share. A thread
-// takes the next type in order; the diagnostics of each type are held and
-// then reported type after type, so that they come out, and the compilation
-// ends at the error limit, as on one thread.
+// the main one's, and the main resolver's answers and index of scopes are
+// read through first, all read-only while the threads run) and allocates
+// in its own arena; the model builder and the class loader serialize what
+// they share. A thread takes the next type in order; the diagnostics of
+// each type are held and then reported type after type, so that they come
+// out, and the compilation ends at the error limit, as on one thread.
 void Compilation::attributeInParallel(const std::vector<std::size_t>& types, unsigned threads) {
   if (threads == 0) return;
   std::vector<std::vector<HeldDiagnostic>> held(types.size());
@@ -289,6 +290,7 @@ void Compilation::attributeInParallel(const std::vector<std::size_t>& types, uns
     const ThreadArena inOwnArena(*_workerArenas[worker]);
     const std::unique_ptr<Analysis> analysis = newAnalysis(*_workerArenas[worker]);
     analysis->resolver.takeAsResolved();
+    analysis->resolver.readThrough(_analysis->resolver);
     analysis->types.shareSyntaxIndex(_analysis->types);
     Attributor& attributor = *analysis->attributor;
     attributor.prepare();

@@ -31,11 +31,18 @@ const a_compilation_unit* TypeResolver::unitOf(a_scope* scope) {
 }
 
 TypeResolver::TypeResolver(ModelBuilder& builder, BindingResults& results, ClassLoader* loader)
-    : _builder(builder), _results(results), _loader(loader) {
-  indexNewTypes();
+    : _builder(builder), _results(results), _loader(loader) {}
+
+void TypeResolver::readThrough(const TypeResolver& main) {
+  _shared = &main;
+  _scopeIndex.readThrough(main._scopeIndex);
+  // The types main indexed are found there: this one indexes those bound
+  // after (it has indexed none before its first lookup).
+  _indexed = std::max(_indexed, main._indexed);
 }
 
-// Source types bound since the last call (on-demand sources add some).
+// Source types bound since the last call (on-demand sources add some),
+// indexed before the first lookup that needs them.
 void TypeResolver::indexNewTypes() {
   for (; _indexed < _results.types.size(); ++_indexed) {
     const BoundType& bound = _results.types[_indexed];
@@ -46,11 +53,17 @@ void TypeResolver::indexNewTypes() {
 
 a_reference_type* TypeResolver::findBinary(std::string_view binaryName) {
   indexNewTypes();
-  auto it = _byBinaryName.find(binaryName);
-  if (it != _byBinaryName.end()) return it->second;
+  // The source types main indexed were bound before those indexed here.
+  if (_shared != nullptr) {
+    if (auto it = _shared->_byBinaryName.find(binaryName); it != _shared->_byBinaryName.end()) return it->second;
+  }
+  if (auto it = _byBinaryName.find(binaryName); it != _byBinaryName.end()) return it->second;
   // What the loader said is kept here too (it keeps it as well, absent names
   // included), so that a name asked again is not asked of the loader, which
   // other threads may be using.
+  if (_shared != nullptr) {
+    if (auto known = _shared->_loaded.find(binaryName); known != _shared->_loaded.end()) return known->second;
+  }
   if (auto known = _loaded.find(binaryName); known != _loaded.end()) return known->second;
   const std::size_t referencesBefore = _results.pendingTypes.size();
   a_reference_type* loaded = _loader != nullptr ? _loader->load(binaryName) : nullptr;
@@ -178,7 +191,8 @@ const std::vector<const ModuleImport*>& TypeResolver::moduleImportsOf(const a_co
   static const std::vector<const ModuleImport*> kNone;
   if (_loader == nullptr) return kNone;
   if (auto known = _unitModules.find(unit); known != _unitModules.end()) return known->second;
-  const bool compact = _compactUnits.count(unit) != 0;
+  indexNewTypes();
+  const bool compact = _compactUnits.count(unit) != 0 || (_shared != nullptr && _shared->_compactUnits.count(unit) != 0);
   bool any = compact;
   for (const an_import_declaration* i = unit->imports; i != nullptr && !any; i = i->next) any = i->is_module;
   if (!any) return kNone;
@@ -384,6 +398,9 @@ a_reference_type* TypeResolver::resolveClassType(const ast::ClassType& type, a_s
 
 a_reference_type* TypeResolver::memberType(const a_reference_type* owner, std::u16string_view name) {
   if (!_caching) return memberTypeIn(owner, name, 0);
+  if (_shared != nullptr) {
+    if (a_reference_type* const* known = _shared->_memberNames.find(owner, name)) return *known;
+  }
   if (a_reference_type* const* known = _memberNames.find(owner, name)) return *known;
   return _memberNames.insert(owner, name, memberTypeIn(owner, name, 0));
 }
@@ -453,7 +470,9 @@ TypeNameLookup TypeResolver::lookupSimple(std::u16string_view name, a_scope* con
 a_reference_type* TypeResolver::findInUnit(std::u16string_view name, const a_compilation_unit* unit,
                                            a_reference_type** ambiguousWith) {
   if (!_caching) return findInUnitUncached(name, unit, ambiguousWith);
-  if (const UnitName* known = _unitNames.find(unit, name)) {
+  const UnitName* known = _shared != nullptr ? _shared->_unitNames.find(unit, name) : nullptr;
+  if (known == nullptr) known = _unitNames.find(unit, name);
+  if (known != nullptr) {
     if (ambiguousWith != nullptr) *ambiguousWith = known->ambiguousWith;
     return known->type;
   }

@@ -61,6 +61,12 @@ class TypeResolver {
     _resolved = _classReferencesIndexed = _results.pendingTypes.size();
     _passDone = true;
   }
+  // Reads through main's answers (its caches of names, the types it
+  // indexed by binary name and what the loader told it) and its index of
+  // scopes before working out its own. main is read, never written, and
+  // must not change while this resolver is in use: the resolvers of the
+  // threads attributing in parallel share the main one's so.
+  void readThrough(const TypeResolver& main);
 
   // A simple type name in a scope: local classes, type variables and member
   // types of the enclosing declarations innermost first, then the unit's
@@ -84,6 +90,9 @@ class TypeResolver {
   // Reports a name that on-demand imports make ambiguous, once per place.
   void reportIfAmbiguous(const TypeNameLookup& lookup, std::u16string_view name, const SourceFile& file,
                          std::uint32_t offset);
+  // The index of scopes by name this resolver looks up with, for the
+  // attributor over it to look up with too.
+  ScopeIndex& scopeIndex() { return _scopeIndex; }
   // A member type of owner or of its supertypes.
   a_reference_type* memberType(const a_reference_type* owner, std::u16string_view name);
   // Whether the sources or the class path have types in that package ("java/util").
@@ -152,7 +161,7 @@ class TypeResolver {
   std::set<std::pair<const SourceFile*, std::uint32_t>> _reportedAmbiguities;
   std::set<std::pair<const SourceFile*, std::uint32_t>> _reportedUnknown;
   NameCache<a_reference_type*> _memberNames{_builder.arena()};
-  ScopeIndex _scopeIndex{_builder.arena()};  // the members of large types, the types of large units
+  ScopeIndex _scopeIndex{_builder.arena()};  // the members of large types, the types of large units, long blocks
   std::unordered_map<const a_compilation_unit*, SingleImports> _singleImports;
   // What importedType found for a dotted name, with the number of source
   // units and types bound then: a qualified name means something else only
@@ -187,6 +196,7 @@ class TypeResolver {
   std::unordered_set<const a_compilation_unit*> _compactUnits;
   // The modules each unit imports, once a name is looked up among them.
   std::unordered_map<const a_compilation_unit*, std::vector<const ModuleImport*>> _unitModules;
+  const TypeResolver* _shared = nullptr;  // read through, never written
 };
 
 }  // namespace frontend
