@@ -71,8 +71,10 @@ struct Compilation::PreparedSource {
 };
 
 struct Compilation::Analysis {
-  Analysis(ModelBuilder& builder, BindingResults& bound, ClassLoader* loader, Arena& arena)
-      : resolver(builder, bound, loader), factory(arena), types(factory, builder, bound, resolver, loader) {}
+  Analysis(ModelBuilder& builder, BindingResults& bound, ClassLoader* loader, Arena& arena, const Analysis* main)
+      : resolver(builder, bound, loader, main != nullptr ? &main->resolver : nullptr),
+        factory(arena),
+        types(factory, builder, bound, resolver, loader) {}
   TypeResolver resolver;
   TypeFactory factory;
   TypeSystem types;
@@ -201,9 +203,10 @@ void Compilation::releaseAnalysis() {
 }
 
 // A resolver, type system and attributor over the model, with caches of
-// their own, allocating in arena, and reporting to this compilation.
-std::unique_ptr<Compilation::Analysis> Compilation::newAnalysis(Arena& arena) {
-  auto analysis = std::make_unique<Analysis>(_builder, _bound, _loader.get(), arena);
+// their own, allocating in arena, and reporting to this compilation; the
+// resolver reads through main's first, when given.
+std::unique_ptr<Compilation::Analysis> Compilation::newAnalysis(Arena& arena, const Analysis* main) {
+  auto analysis = std::make_unique<Analysis>(_builder, _bound, _loader.get(), arena, main);
   analysis->resolver.setTypeSystem(&analysis->types);
   analysis->resolver.setReporter(
       [this](const SourceFile& file, std::uint32_t offset, MessageId id, std::vector<FillIn> fillIns) {
@@ -288,9 +291,8 @@ void Compilation::attributeInParallel(const std::vector<std::size_t>& types, uns
   std::atomic<std::size_t> next{0};
   const auto work = [&](unsigned worker) {
     const ThreadArena inOwnArena(*_workerArenas[worker]);
-    const std::unique_ptr<Analysis> analysis = newAnalysis(*_workerArenas[worker]);
+    const std::unique_ptr<Analysis> analysis = newAnalysis(*_workerArenas[worker], _analysis.get());
     analysis->resolver.takeAsResolved();
-    analysis->resolver.readThrough(_analysis->resolver);
     analysis->types.shareSyntaxIndex(_analysis->types);
     Attributor& attributor = *analysis->attributor;
     attributor.prepare();

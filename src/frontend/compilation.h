@@ -116,7 +116,7 @@ class Compilation {
    private:
     std::vector<HeldDiagnostic>* _previous;
   };
-  std::unique_ptr<Analysis> newAnalysis(Arena& arena);
+  std::unique_ptr<Analysis> newAnalysis(Arena& arena, const Analysis* main = nullptr);
   unsigned attributionThreads() const;
   void attribute(Attributor& main);
   void releaseAnalysis();

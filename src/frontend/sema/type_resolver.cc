@@ -30,15 +30,13 @@ const a_compilation_unit* TypeResolver::unitOf(a_scope* scope) {
   return nullptr;
 }
 
-TypeResolver::TypeResolver(ModelBuilder& builder, BindingResults& results, ClassLoader* loader)
-    : _builder(builder), _results(results), _loader(loader) {}
-
-void TypeResolver::readThrough(const TypeResolver& main) {
-  _shared = &main;
-  _scopeIndex.readThrough(main._scopeIndex);
-  // The types main indexed are found there: this one indexes those bound
-  // after (it has indexed none before its first lookup).
-  _indexed = std::max(_indexed, main._indexed);
+TypeResolver::TypeResolver(ModelBuilder& builder, BindingResults& results, ClassLoader* loader,
+                           const TypeResolver* main)
+    : _builder(builder), _results(results), _loader(loader), _shared(main) {
+  if (main == nullptr) return;
+  _scopeIndex.readThrough(main->_scopeIndex);
+  // The types main indexed are found there: this one indexes those bound after.
+  _indexed = main->_indexed;
 }
 
 // Source types bound since the last call (on-demand sources add some),

@@ -42,7 +42,13 @@ struct TypeNameLookup {
 class TypeResolver {
  public:
   // loader, when given, provides the types that the sources do not declare.
-  TypeResolver(ModelBuilder& builder, BindingResults& results, class ClassLoader* loader);
+  // With main, the resolver reads through main's answers (its caches of
+  // names, the types it indexed by binary name and what the loader told it)
+  // and its index of scopes before working out its own. main is read, never
+  // written, and must not change while this resolver is in use: the
+  // resolvers of the threads attributing in parallel share the main one's so.
+  TypeResolver(ModelBuilder& builder, BindingResults& results, class ClassLoader* loader,
+               const TypeResolver* main = nullptr);
 
   // Reports a resolution error at an offset of a file.
   using Reporter = std::function<void(const SourceFile& file, std::uint32_t offset, MessageId id,
@@ -61,12 +67,6 @@ class TypeResolver {
     _resolved = _classReferencesIndexed = _results.pendingTypes.size();
     _passDone = true;
   }
-  // Reads through main's answers (its caches of names, the types it
-  // indexed by binary name and what the loader told it) and its index of
-  // scopes before working out its own. main is read, never written, and
-  // must not change while this resolver is in use: the resolvers of the
-  // threads attributing in parallel share the main one's so.
-  void readThrough(const TypeResolver& main);
 
   // A simple type name in a scope: local classes, type variables and member
   // types of the enclosing declarations innermost first, then the unit's
