@@ -4,8 +4,6 @@
 namespace frontend {
 
 ScopeIndex::SharedAnswer ScopeIndex::askShared(const a_scope* scope, std::u16string_view name) const {
-  // A scope this index holds (it grew, or lost a declaration) is its own.
-  if (_cursors.find(scope) != nullptr) return {};
   const Cursor* seen = _shared->_cursors.find(scope);
   if (seen == nullptr || seen->generation == 0) return {};
   // The list grows at its end: it is as the shared index saw it while
@@ -16,9 +14,7 @@ ScopeIndex::SharedAnswer ScopeIndex::askShared(const a_scope* scope, std::u16str
   return {true, chain != nullptr && chain->generation == seen->generation ? chain : nullptr};
 }
 
-bool ScopeIndex::isShort(a_scope* scope) {
-  // An indexed scope stays indexed: it only grows, or loses a moved class.
-  if (_cursors.find(scope) != nullptr) return false;
+bool ScopeIndex::isShort(const a_scope* scope) {
   int n = 0;
   for (const a_declaration* d = scope->declarations; d != nullptr; d = d->next) {
     ++_read;

@@ -39,18 +39,21 @@ class ScopeIndex {
   template <class Visit>
   void forEachNamed(a_scope* scope, std::u16string_view name, Visit visit) {
     if (scope == nullptr) return;
-    if (_shared != nullptr) {
-      const SharedAnswer shared = askShared(scope, name);
-      if (shared.covers) {
-        if (shared.chain != nullptr) _shared->visitChain(*shared.chain, visit);
+    // An indexed scope stays indexed: it only grows, or loses a moved class.
+    if (_cursors.find(scope) == nullptr) {
+      if (_shared != nullptr) {
+        const SharedAnswer shared = askShared(scope, name);
+        if (shared.covers) {
+          if (shared.chain != nullptr) _shared->visitChain(*shared.chain, visit);
+          return;
+        }
+      }
+      if (isShort(scope)) {
+        for (a_declaration* d = scope->declarations; d != nullptr; d = d->next) {
+          if (nameOf(d) == name && !visit(d)) return;
+        }
         return;
       }
-    }
-    if (isShort(scope)) {
-      for (a_declaration* d = scope->declarations; d != nullptr; d = d->next) {
-        if (nameOf(d) == name && !visit(d)) return;
-      }
-      return;
     }
     const std::uint32_t generation = catchUp(scope);
     const Chain* chain = _chains.find(scope, name);
@@ -101,15 +104,16 @@ class ScopeIndex {
       if (!visit(d)) return;
     }
   }
-  // Whether the shared index answers for scope: it indexed the whole of
-  // its list, and this index has not taken the scope over; then the chain
-  // of name there (null: no declaration of that name).
+  // Whether the shared index answers for scope, which this index has not
+  // indexed: it indexed the whole of its list; then the chain of name
+  // there (null: no declaration of that name).
   struct SharedAnswer {
     bool covers = false;
     const Chain* chain = nullptr;
   };
   SharedAnswer askShared(const a_scope* scope, std::u16string_view name) const;
-  bool isShort(a_scope* scope);
+  // Whether the list of scope is short enough to be searched along.
+  bool isShort(const a_scope* scope);
   // Indexes what scope gained since the last call; returns the generation
   // of its chains.
   std::uint32_t catchUp(a_scope* scope);

@@ -35,8 +35,10 @@ TypeResolver::TypeResolver(ModelBuilder& builder, BindingResults& results, Class
     : _builder(builder), _results(results), _loader(loader), _shared(main) {
   if (main == nullptr) return;
   _scopeIndex.readThrough(main->_scopeIndex);
-  // The types main indexed are found there: this one indexes those bound after.
+  // The types and packages main indexed are found there: this one indexes
+  // those bound after.
   _indexed = main->_indexed;
+  _unitsIndexed = main->_unitsIndexed;
 }
 
 // Source types bound since the last call (on-demand sources add some),
@@ -167,9 +169,14 @@ void TypeResolver::indexSourcePackages() {
 bool TypeResolver::mayHoldTypes(std::string_view slashedName) {
   indexSourcePackages();
   if (_sourcePackagePrefixes.contains(slashedName)) return true;
+  if (_shared != nullptr && _shared->_sourcePackagePrefixes.contains(slashedName)) return true;
   if (_loader == nullptr) return false;
   // The class path does not change: its answers are kept, which spares
   // taking the loader's lock again for every qualified name.
+  if (_shared != nullptr) {
+    const NameMap<bool>& answers = _shared->_classPathPackagePrefixes;
+    if (auto known = answers.find(slashedName); known != answers.end()) return known->second;
+  }
   if (auto known = _classPathPackagePrefixes.find(slashedName); known != _classPathPackagePrefixes.end()) {
     return known->second;
   }
@@ -188,6 +195,9 @@ bool TypeResolver::moduleExists(std::u16string_view dottedName) {
 const std::vector<const ModuleImport*>& TypeResolver::moduleImportsOf(const a_compilation_unit* unit) {
   static const std::vector<const ModuleImport*> kNone;
   if (_loader == nullptr) return kNone;
+  if (_shared != nullptr) {
+    if (auto known = _shared->_unitModules.find(unit); known != _shared->_unitModules.end()) return known->second;
+  }
   if (auto known = _unitModules.find(unit); known != _unitModules.end()) return known->second;
   indexNewTypes();
   const bool compact = _compactUnits.count(unit) != 0 || (_shared != nullptr && _shared->_compactUnits.count(unit) != 0);
@@ -208,6 +218,9 @@ const std::vector<const ModuleImport*>& TypeResolver::moduleImportsOf(const a_co
 }
 
 const TypeResolver::SingleImports& TypeResolver::singleImportsOf(const a_compilation_unit* unit) {
+  if (_shared != nullptr) {
+    if (auto known = _shared->_singleImports.find(unit); known != _shared->_singleImports.end()) return known->second;
+  }
   if (auto known = _singleImports.find(unit); known != _singleImports.end()) return known->second;
   SingleImports single;
   for (const an_import_declaration* i = unit->imports; i != nullptr; i = i->next) {
@@ -235,6 +248,13 @@ a_reference_type* TypeResolver::importedType(const an_import_declaration* import
   }
   const std::size_t units = _results.units.size();
   const std::size_t types = _results.types.size();
+  if (_shared != nullptr) {
+    const auto found = _shared->_importedTypes.find(dotted);
+    if (found != _shared->_importedTypes.end() && found->second.unitsBound == units &&
+        found->second.typesBound == types) {
+      return found->second.type;
+    }
+  }
   auto known = _importedTypes.find(dotted);
   if (known != _importedTypes.end() && known->second.unitsBound == units && known->second.typesBound == types) {
     return known->second.type;
@@ -253,6 +273,9 @@ a_reference_type* TypeResolver::importedType(const an_import_declaration* import
 }
 
 const std::string& TypeResolver::packageOf(const a_compilation_unit* unit) {
+  if (_shared != nullptr) {
+    if (auto known = _shared->_unitPackages.find(unit); known != _shared->_unitPackages.end()) return known->second;
+  }
   if (auto known = _unitPackages.find(unit); known != _unitPackages.end()) return known->second;
   std::string package;
   if (unit->package != nullptr && unit->package->package != nullptr && unit->package->package->name != nullptr) {

@@ -43,8 +43,9 @@ class TypeResolver {
  public:
   // loader, when given, provides the types that the sources do not declare.
   // With main, the resolver reads through main's answers (its caches of
-  // names, the types it indexed by binary name and what the loader told it)
-  // and its index of scopes before working out its own. main is read, never
+  // names, imports, units and packages, the types it indexed by binary name
+  // and what the loader told it) and its index of scopes before working out
+  // its own. main is read, never
   // written, and must not change while this resolver is in use: the
   // resolvers of the threads attributing in parallel share the main one's so.
   TypeResolver(ModelBuilder& builder, BindingResults& results, class ClassLoader* loader,
