@@ -50,6 +50,9 @@ bool hasJavaSuffix(std::string_view path) {
   return path.size() >= kSuffix.size() && path.substr(path.size() - kSuffix.size()) == kSuffix;
 }
 
+// The most types a thread attributing in parallel takes at once.
+constexpr std::size_t kLongestRun = 64;
+
 // The diagnostics of the calling thread go to this list while it is set.
 thread_local std::vector<HeldDiagnostic>* tHeld = nullptr;
 
@@ -281,14 +284,29 @@ void Compilation::attributeAllOnDeepStacks(Attributor& main) {
 // the main one's, and the main resolver's answers and index of scopes are
 // read through first, all read-only while the threads run) and allocates
 // in its own arena; the model builder and the class loader serialize what
-// they share. A thread takes the next type in order; the diagnostics of
-// each type are held and then reported type after type, so that they come
-// out, and the compilation ends at the error limit, as on one thread.
+// they share. A thread takes the next run of types in order: neighbours
+// mostly share a file and a package, and so the names and methods the
+// thread has looked up. The diagnostics of each type are held and then
+// reported type after type, so that they come out, and the compilation
+// ends at the error limit, as on one thread.
 void Compilation::attributeInParallel(const std::vector<std::size_t>& types, unsigned threads) {
   if (threads == 0) return;
   std::vector<std::vector<HeldDiagnostic>> held(types.size());
   while (_workerArenas.size() < threads) _workerArenas.push_back(std::make_unique<Arena>());
   std::atomic<std::size_t> next{0};
+  // The next run of types a thread takes, as [first, end): a share of
+  // those left, so that the threads finish together.
+  const auto take = [&](std::size_t& first, std::size_t& end) {
+    std::size_t k = next.load(std::memory_order_relaxed);
+    std::size_t run = 0;
+    do {
+      if (k >= types.size()) return false;
+      run = std::clamp<std::size_t>((types.size() - k) / (std::size_t{threads} * 4), 1, kLongestRun);
+    } while (!next.compare_exchange_weak(k, k + run, std::memory_order_relaxed));
+    first = k;
+    end = k + run;
+    return true;
+  };
   const auto work = [&](unsigned worker) {
     const ThreadArena inOwnArena(*_workerArenas[worker]);
     const std::unique_ptr<Analysis> analysis = newAnalysis(*_workerArenas[worker], _analysis.get());
@@ -296,9 +314,11 @@ void Compilation::attributeInParallel(const std::vector<std::size_t>& types, uns
     analysis->types.shareSyntaxIndex(_analysis->types);
     Attributor& attributor = *analysis->attributor;
     attributor.prepare();
-    for (std::size_t k = next++; k < types.size(); k = next++) {
-      const HoldDiagnostics holding(held[k]);
-      attributor.attributeBound(types[k]);
+    for (std::size_t first = 0, end = 0; take(first, end);) {
+      for (std::size_t k = first; k < end; ++k) {
+        const HoldDiagnostics holding(held[k]);
+        attributor.attributeBound(types[k]);
+      }
     }
   };
   _attributingInParallel = true;
