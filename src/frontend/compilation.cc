@@ -52,6 +52,9 @@ bool hasJavaSuffix(std::string_view path) {
   return path.size() >= kSuffix.size() && path.substr(path.size() - kSuffix.size()) == kSuffix;
 }
 
+// The most types a thread attributing in parallel takes at once.
+constexpr std::size_t kLongestRun = 64;
+
 // The diagnostics of the calling thread go to this list while it is set.
 thread_local std::vector<HeldDiagnostic>* tHeld = nullptr;
 
@@ -73,8 +76,10 @@ struct Compilation::PreparedSource {
 };
 
 struct Compilation::Analysis {
-  Analysis(ModelBuilder& builder, BindingResults& bound, ClassLoader* loader, Arena& arena)
-      : resolver(builder, bound, loader), factory(arena), types(factory, builder, bound, resolver, loader) {}
+  Analysis(ModelBuilder& builder, BindingResults& bound, ClassLoader* loader, Arena& arena, const Analysis* main)
+      : resolver(builder, bound, loader, main != nullptr ? &main->resolver : nullptr),
+        factory(arena),
+        types(factory, builder, bound, resolver, loader) {}
   TypeResolver resolver;
   TypeFactory factory;
   TypeSystem types;
@@ -207,9 +212,10 @@ void Compilation::releaseAnalysis() {
 }
 
 // A resolver, type system and attributor over the model, with caches of
-// their own, allocating in arena, and reporting to this compilation.
-std::unique_ptr<Compilation::Analysis> Compilation::newAnalysis(Arena& arena) {
-  auto analysis = std::make_unique<Analysis>(_builder, _bound, _loader.get(), arena);
+// their own, allocating in arena, and reporting to this compilation; the
+// resolver reads through main's first, when given.
+std::unique_ptr<Compilation::Analysis> Compilation::newAnalysis(Arena& arena, const Analysis* main) {
+  auto analysis = std::make_unique<Analysis>(_builder, _bound, _loader.get(), arena, main);
   analysis->resolver.setTypeSystem(&analysis->types);
   analysis->resolver.setReporter(
       [this](const SourceFile& file, std::uint32_t offset, MessageId id, std::vector<FillIn> fillIns) {
@@ -405,25 +411,43 @@ void Compilation::attributeAllOnDeepStacks(Attributor& main) {
 
 // Each thread has its own resolver, type system and attributor (their
 // caches and generic views are its own; the index of the bound syntax is
-// the main one's, read-only) and allocates in its own arena; the
-// model builder and the class loader serialize what they share. A thread
-// takes the next type in order; the diagnostics of each type are held and
-// then reported type after type, so that they come out, and the compilation
+// the main one's, and the main resolver's answers and index of scopes are
+// read through first, all read-only while the threads run) and allocates
+// in its own arena; the model builder and the class loader serialize what
+// they share. A thread takes the next run of types in order: neighbours
+// mostly share a file and a package, and so the names and methods the
+// thread has looked up. The diagnostics of each type are held and then
+// reported type after type, so that they come out, and the compilation
 // ends at the error limit, as on one thread.
 void Compilation::attributeInParallel(const std::vector<std::size_t>& types, unsigned threads) {
   if (threads == 0) return;
   std::vector<std::vector<HeldDiagnostic>> held(types.size());
   while (_workerArenas.size() < threads) _workerArenas.push_back(std::make_unique<Arena>());
   std::atomic<std::size_t> next{0};
+  // The next run of types a thread takes, as [first, end): a share of
+  // those left, so that the threads finish together.
+  const auto take = [&](std::size_t& first, std::size_t& end) {
+    std::size_t k = next.load(std::memory_order_relaxed);
+    std::size_t run = 0;
+    do {
+      if (k >= types.size()) return false;
+      run = std::clamp<std::size_t>((types.size() - k) / (std::size_t{threads} * 4), 1, kLongestRun);
+    } while (!next.compare_exchange_weak(k, k + run, std::memory_order_relaxed));
+    first = k;
+    end = k + run;
+    return true;
+  };
   if (_workerAnalyses.size() < threads) _workerAnalyses.resize(threads);
   const auto work = [&](unsigned worker) {
     const ThreadArena inOwnArena(*_workerArenas[worker]);
     if (_workerAnalyses[worker] == nullptr) _workerAnalyses[worker] = workerAnalysis(worker);
     Attributor& attributor = *_workerAnalyses[worker]->attributor;
     attributor.prepare();
-    for (std::size_t k = next++; k < types.size(); k = next++) {
-      const HoldDiagnostics holding(held[k]);
-      attributor.attributeBound(types[k]);
+    for (std::size_t first = 0, end = 0; take(first, end);) {
+      for (std::size_t k = first; k < end; ++k) {
+        const HoldDiagnostics holding(held[k]);
+        attributor.attributeBound(types[k]);
+      }
     }
   };
   _runningInParallel = true;
@@ -441,9 +465,8 @@ void Compilation::attributeInParallel(const std::vector<std::size_t>& types, uns
 // every reference as resolved, and the main type system's index of the
 // bound syntax, read-only, allocating in the thread's arena.
 std::unique_ptr<Compilation::Analysis> Compilation::workerAnalysis(unsigned worker) {
-  std::unique_ptr<Analysis> analysis = newAnalysis(*_workerArenas[worker]);
+  std::unique_ptr<Analysis> analysis = newAnalysis(*_workerArenas[worker], _analysis.get());
   analysis->resolver.takeAsResolved();
-  analysis->resolver.shareSourceTypes(_analysis->resolver);
   analysis->types.shareSyntaxIndex(_analysis->types);
   return analysis;
 }

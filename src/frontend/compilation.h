@@ -119,7 +119,7 @@ class Compilation {
    private:
     std::vector<HeldDiagnostic>* _previous;
   };
-  std::unique_ptr<Analysis> newAnalysis(Arena& arena);
+  std::unique_ptr<Analysis> newAnalysis(Arena& arena, const Analysis* main = nullptr);
   std::unique_ptr<Analysis> workerAnalysis(unsigned worker);
   unsigned attributionThreads() const;
   void resolveDeclarations();

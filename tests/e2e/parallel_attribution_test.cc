@@ -4,7 +4,10 @@
 // with a directory holding a source added to it, where they are attributed
 // on one, since sources found on demand are analysed in order. The
 // status, the standard error (every diagnostic, in order, up to the error
-// limit) and the metrics files must be the same byte for byte.
+// limit) and the metrics files must be the same byte for byte. Each class
+// has more members than a short scope and uses those of the next class, so
+// that the threads look up long scopes that the main thread indexed; with
+// many files a thread takes several classes at a time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,16 +21,22 @@
 
 namespace {
 
-constexpr int kFiles = 48;
+// Constants each class declares, more than a scope searched without an index.
+constexpr int kConstants = 30;
 
-// Class number i of the fixture: generic collections, calls into the next
-// class and into the JDK, a lambda, an anonymous class; every errorEvery-th
-// class also has errors in its bodies (types and methods found nowhere).
-std::string source(int i, int errorEvery) {
+// Class number i of files in the fixture: generic collections, calls into
+// the next class, its constants and its member type, and into the JDK, a
+// lambda, an anonymous class; every errorEvery-th class also has errors in
+// its bodies (types and methods found nowhere).
+std::string source(int i, int files, int errorEvery) {
   const std::string name = "C" + std::to_string(i);
-  const std::string next = "C" + std::to_string((i + 1) % kFiles);
+  const std::string next = "C" + std::to_string((i + 1) % files);
   std::string s = "package p;\n\nimport java.util.*;\nimport java.util.function.Function;\n\n";
   s += "public class " + name + " {\n";
+  for (int k = 0; k < kConstants; ++k) s += "  static final int K" + std::to_string(k) + " = " + std::to_string(k) + ";\n";
+  s += "  static class Box { int size() { return K1; } }\n";
+  s += "  int h() { " + next + ".Box b = new " + next + ".Box(); return b.size() + " + next + ".K" +
+       std::to_string(i % kConstants) + "; }\n";
   s += "  private final List<String> names = new ArrayList<>();\n";
   s += "  private final Map<String, Integer> counts = new HashMap<>();\n";
   s += "  static int twice(int x) { return 2 * x; }\n";
@@ -57,6 +66,7 @@ std::string source(int i, int errorEvery) {
 
 struct Case {
   const char* name;
+  int files;
   int errorEvery;  // 0: no errors
   int status;      // the status both runs end with
 };
@@ -67,9 +77,9 @@ class ParallelAttribution : public testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
     env_ = testing_process::toolEnvironment(TAVLIN_BUILD_DIR);
-    for (int i = 0; i < kFiles; ++i) {
+    for (int i = 0; i < GetParam().files; ++i) {
       const std::string file = "p/C" + std::to_string(i) + ".java";
-      dir_.write(file, source(i, GetParam().errorEvery));
+      dir_.write(file, source(i, GetParam().files, GetParam().errorEvery));
       files_.push_back(file);
     }
     dir_.write("sources/Unused.java", "class Unused {}\n");
@@ -101,7 +111,7 @@ TEST_P(ParallelAttribution, ReportsAndMeasuresWhatOneThreadDoes) {
   const auto measuredInParallel = dir_.filesIn("parallel");
   EXPECT_EQ(measuredInParallel, dir_.filesIn("single"));
   if (GetParam().status == 0) {
-    EXPECT_EQ(measuredInParallel.size(), static_cast<std::size_t>(kFiles));
+    EXPECT_EQ(measuredInParallel.size(), static_cast<std::size_t>(GetParam().files));
   }
   if (GetParam().errorEvery > 0) {
     EXPECT_NE(parallel.err.find("error #"), std::string::npos) << "the fixture has no errors";
@@ -109,11 +119,12 @@ TEST_P(ParallelAttribution, ReportsAndMeasuresWhatOneThreadDoes) {
 }
 
 const Case kCases[] = {
-    {"NoErrors", 0, 0},
-    {"ErrorsInSomeBodies", 5, 0},
+    {"NoErrors", 48, 0, 0},
+    {"ErrorsInSomeBodies", 48, 5, 0},
     // Two errors that count toward the limit in every class: the limit of
     // 100 ends the compilation in the middle of the classes.
-    {"ErrorLimitReachedInBodies", 1, 4},
+    {"ErrorLimitReachedInBodies", 48, 1, 4},
+    {"ManyFiles", 400, 50, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ParallelAttribution, testing::ValuesIn(kCases),

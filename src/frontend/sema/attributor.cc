@@ -31,7 +31,8 @@ Attributor::Attributor(ModelBuilder& builder, BindingResults& results, TypeResol
       _resolver(resolver),
       _types(types),
       _factory(types.factory()),
-      _report(std::move(reporter)) {}
+      _report(std::move(reporter)),
+      _scopeIndex(resolver.scopeIndex()) {}
 
 bool Attributor::attributeAll(const std::function<bool()>& goOn) {
   // On-demand sources may bind more types while attributing: loop to the end.

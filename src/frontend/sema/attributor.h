@@ -269,7 +269,9 @@ class Attributor {
   PointerMap<a_reference_type, a_method*> _anonymousBaseConstructors;
   // The classes whose superclass chain was checked and met no cycle.
   std::unordered_set<const a_reference_type*> _acyclicSuperclasses;
-  ScopeIndex _scopeIndex{_builder.arena()};  // locals of long blocks, members of large classes
+  // Locals of long blocks, members of large classes: the resolver's index,
+  // which has indexed the members of most classes already.
+  ScopeIndex& _scopeIndex;
   NameCache<std::pair<a_variable*, a_reference_type*>> _fieldsNamed{_builder.arena()};  // they may be declared again in a block
   // The methods of a name a type has (declared or inherited), with their declaring types.
   NameCache<std::vector<std::pair<a_method*, a_reference_type*>>> _methodsNamed{_builder.arena()};  // body result of lambdas and method references

@@ -3,9 +3,18 @@
 
 namespace frontend {
 
-bool ScopeIndex::isShort(a_scope* scope) {
-  // An indexed scope stays indexed: it only grows, or loses a moved class.
-  if (_cursors.find(scope) != nullptr) return false;
+ScopeIndex::SharedAnswer ScopeIndex::askShared(const a_scope* scope, std::u16string_view name) const {
+  const Cursor* seen = _shared->_cursors.find(scope);
+  if (seen == nullptr || seen->generation == 0) return {};
+  // The list grows at its end: it is as the shared index saw it while
+  // nothing follows the last declaration that index read.
+  const a_declaration* tail = seen->last == nullptr ? scope->declarations : seen->last->next;
+  if (tail != nullptr) return {};
+  const Chain* chain = _shared->_chains.find(scope, name);
+  return {true, chain != nullptr && chain->generation == seen->generation ? chain : nullptr};
+}
+
+bool ScopeIndex::isShort(const a_scope* scope) {
   int n = 0;
   for (const a_declaration* d = scope->declarations; d != nullptr; d = d->next) {
     ++_read;

@@ -9,6 +9,12 @@
 // may be moved out of the scope the binder gave it (ModelBuilder::
 // removeDeclaration): whoever removes a declaration calls forget, and the
 // scope is indexed again from its start when next searched.
+//
+// The threads attributing in parallel look the same long scopes up (the
+// members of the common classes, the types of the units): an index may read
+// through one made before they started, read-only, for each scope that one
+// indexed to its end. A scope whose list grew since, or that a declaration
+// left, is indexed by the thread's own index instead.
 #pragma once
 
 #include <cstddef>
@@ -33,24 +39,43 @@ class ScopeIndex {
   template <class Visit>
   void forEachNamed(a_scope* scope, std::u16string_view name, Visit visit) {
     if (scope == nullptr) return;
-    if (isShort(scope)) {
-      for (a_declaration* d = scope->declarations; d != nullptr; d = d->next) {
-        if (nameOf(d) == name && !visit(d)) return;
+    // An indexed scope stays indexed: it only grows, or loses a moved class.
+    if (_cursors.find(scope) == nullptr) {
+      if (_shared != nullptr) {
+        const SharedAnswer shared = askShared(scope, name);
+        if (shared.covers) {
+          if (shared.chain != nullptr) _shared->visitChain(*shared.chain, visit);
+          return;
+        }
       }
-      return;
+      if (isShort(scope)) {
+        for (a_declaration* d = scope->declarations; d != nullptr; d = d->next) {
+          if (nameOf(d) == name && !visit(d)) return;
+        }
+        return;
+      }
     }
     const std::uint32_t generation = catchUp(scope);
     const Chain* chain = _chains.find(scope, name);
     if (chain == nullptr || chain->generation != generation) return;
-    for (a_declaration* d = chain->first; d != nullptr; d = *_next.find(d)) {
-      if (!visit(d)) return;
+    visitChain(*chain, visit);
+  }
+
+  // Drops what is known of scope, after a declaration left it; a scope
+  // that shared knows is indexed here from then on.
+  void forget(const a_scope* scope) {
+    if (Cursor* cursor = _cursors.find(scope)) {
+      *cursor = Cursor{};
+    } else if (_shared != nullptr) {
+      _cursors.set(scope, Cursor{});
     }
   }
 
-  // Drops what is known of scope, after a declaration left it.
-  void forget(const a_scope* scope) {
-    if (Cursor* cursor = _cursors.find(scope)) *cursor = Cursor{};
-  }
+  // Reads through shared from now on for the scopes it has indexed to
+  // their end. shared must not change while this index is in use: it is
+  // read, never written, so that the indexes of several threads may share
+  // one.
+  void readThrough(const ScopeIndex& shared) { _shared = &shared; }
 
   // Declarations read from scope lists so far (a measure of the work done).
   std::size_t declarationsRead() const { return _read; }
@@ -72,7 +97,23 @@ class ScopeIndex {
   static std::u16string_view nameOf(const a_declaration* d) {
     return d->name == nullptr ? std::u16string_view() : std::u16string_view(d->name, d->name_length);
   }
-  bool isShort(a_scope* scope);
+  // Visits a chain of this index (read only: a shared index is read so).
+  template <class Visit>
+  void visitChain(const Chain& chain, Visit& visit) const {
+    for (a_declaration* d = chain.first; d != nullptr; d = *_next.find(d)) {
+      if (!visit(d)) return;
+    }
+  }
+  // Whether the shared index answers for scope, which this index has not
+  // indexed: it indexed the whole of its list; then the chain of name
+  // there (null: no declaration of that name).
+  struct SharedAnswer {
+    bool covers = false;
+    const Chain* chain = nullptr;
+  };
+  SharedAnswer askShared(const a_scope* scope, std::u16string_view name) const;
+  // Whether the list of scope is short enough to be searched along.
+  bool isShort(const a_scope* scope);
   // Indexes what scope gained since the last call; returns the generation
   // of its chains.
   std::uint32_t catchUp(a_scope* scope);
@@ -82,6 +123,7 @@ class ScopeIndex {
   PointerMap<a_scope, Cursor> _cursors;
   std::uint32_t _generations = 0;
   std::size_t _read = 0;
+  const ScopeIndex* _shared = nullptr;  // read through, never written
 };
 
 }  // namespace frontend

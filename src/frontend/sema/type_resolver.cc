@@ -30,16 +30,20 @@ const a_compilation_unit* TypeResolver::unitOf(a_scope* scope) {
   return nullptr;
 }
 
-TypeResolver::TypeResolver(ModelBuilder& builder, BindingResults& results, ClassLoader* loader)
-    : _builder(builder), _results(results), _loader(loader) {}
+TypeResolver::TypeResolver(ModelBuilder& builder, BindingResults& results, ClassLoader* loader,
+                           const TypeResolver* main)
+    : _builder(builder), _results(results), _loader(loader), _shared(main) {
+  if (main == nullptr) return;
+  _scopeIndex.readThrough(main->_scopeIndex);
+  // The types and packages main indexed are found there: this one indexes
+  // those bound after.
+  _indexed = main->_indexed;
+  _unitsIndexed = main->_unitsIndexed;
+}
 
-// Source types bound since the last call (on-demand sources add some).
-// While the shared index has them all, it is read instead.
+// Source types bound since the last call (on-demand sources add some),
+// indexed before the first lookup that needs them.
 void TypeResolver::indexNewTypes() {
-  if (_sharedTypes != nullptr) {
-    if (_sharedTypes->_indexed == _results.types.size()) return;
-    _sharedTypes = nullptr;
-  }
   for (; _indexed < _results.types.size(); ++_indexed) {
     const BoundType& bound = _results.types[_indexed];
     if (bound.type->binary_name != nullptr) _byBinaryName.emplace(bound.type->binary_name, bound.type);
@@ -49,12 +53,17 @@ void TypeResolver::indexNewTypes() {
 
 a_reference_type* TypeResolver::findBinary(std::string_view binaryName) {
   indexNewTypes();
-  const NameMap<a_reference_type*>& byName = _sharedTypes != nullptr ? _sharedTypes->_byBinaryName : _byBinaryName;
-  auto it = byName.find(binaryName);
-  if (it != byName.end()) return it->second;
+  // The source types main indexed were bound before those indexed here.
+  if (_shared != nullptr) {
+    if (auto it = _shared->_byBinaryName.find(binaryName); it != _shared->_byBinaryName.end()) return it->second;
+  }
+  if (auto it = _byBinaryName.find(binaryName); it != _byBinaryName.end()) return it->second;
   // What the loader said is kept here too (it keeps it as well, absent names
   // included), so that a name asked again is not asked of the loader, which
   // other threads may be using.
+  if (_shared != nullptr) {
+    if (auto known = _shared->_loaded.find(binaryName); known != _shared->_loaded.end()) return known->second;
+  }
   if (auto known = _loaded.find(binaryName); known != _loaded.end()) return known->second;
   const std::size_t referencesBefore = _results.pendingTypes.size();
   a_reference_type* loaded = _loader != nullptr ? _loader->load(binaryName) : nullptr;
@@ -160,9 +169,14 @@ void TypeResolver::indexSourcePackages() {
 bool TypeResolver::mayHoldTypes(std::string_view slashedName) {
   indexSourcePackages();
   if (_sourcePackagePrefixes.contains(slashedName)) return true;
+  if (_shared != nullptr && _shared->_sourcePackagePrefixes.contains(slashedName)) return true;
   if (_loader == nullptr) return false;
   // The class path does not change: its answers are kept, which spares
   // taking the loader's lock again for every qualified name.
+  if (_shared != nullptr) {
+    const NameMap<bool>& answers = _shared->_classPathPackagePrefixes;
+    if (auto known = answers.find(slashedName); known != answers.end()) return known->second;
+  }
   if (auto known = _classPathPackagePrefixes.find(slashedName); known != _classPathPackagePrefixes.end()) {
     return known->second;
   }
@@ -181,9 +195,12 @@ bool TypeResolver::moduleExists(std::u16string_view dottedName) {
 const std::vector<const ModuleImport*>& TypeResolver::moduleImportsOf(const a_compilation_unit* unit) {
   static const std::vector<const ModuleImport*> kNone;
   if (_loader == nullptr) return kNone;
+  if (_shared != nullptr) {
+    if (auto known = _shared->_unitModules.find(unit); known != _shared->_unitModules.end()) return known->second;
+  }
   if (auto known = _unitModules.find(unit); known != _unitModules.end()) return known->second;
   indexNewTypes();
-  const bool compact = (_sharedTypes != nullptr ? _sharedTypes->_compactUnits : _compactUnits).count(unit) != 0;
+  const bool compact = _compactUnits.count(unit) != 0 || (_shared != nullptr && _shared->_compactUnits.count(unit) != 0);
   bool any = compact;
   for (const an_import_declaration* i = unit->imports; i != nullptr && !any; i = i->next) any = i->is_module;
   if (!any) return kNone;
@@ -201,6 +218,9 @@ const std::vector<const ModuleImport*>& TypeResolver::moduleImportsOf(const a_co
 }
 
 const TypeResolver::SingleImports& TypeResolver::singleImportsOf(const a_compilation_unit* unit) {
+  if (_shared != nullptr) {
+    if (auto known = _shared->_singleImports.find(unit); known != _shared->_singleImports.end()) return known->second;
+  }
   if (auto known = _singleImports.find(unit); known != _singleImports.end()) return known->second;
   SingleImports single;
   for (const an_import_declaration* i = unit->imports; i != nullptr; i = i->next) {
@@ -228,6 +248,13 @@ a_reference_type* TypeResolver::importedType(const an_import_declaration* import
   }
   const std::size_t units = _results.units.size();
   const std::size_t types = _results.types.size();
+  if (_shared != nullptr) {
+    const auto found = _shared->_importedTypes.find(dotted);
+    if (found != _shared->_importedTypes.end() && found->second.unitsBound == units &&
+        found->second.typesBound == types) {
+      return found->second.type;
+    }
+  }
   auto known = _importedTypes.find(dotted);
   if (known != _importedTypes.end() && known->second.unitsBound == units && known->second.typesBound == types) {
     return known->second.type;
@@ -246,6 +273,9 @@ a_reference_type* TypeResolver::importedType(const an_import_declaration* import
 }
 
 const std::string& TypeResolver::packageOf(const a_compilation_unit* unit) {
+  if (_shared != nullptr) {
+    if (auto known = _shared->_unitPackages.find(unit); known != _shared->_unitPackages.end()) return known->second;
+  }
   if (auto known = _unitPackages.find(unit); known != _unitPackages.end()) return known->second;
   std::string package;
   if (unit->package != nullptr && unit->package->package != nullptr && unit->package->package->name != nullptr) {
@@ -416,6 +446,9 @@ a_reference_type* TypeResolver::resolveClassType(const ast::ClassType& type, a_s
 
 a_reference_type* TypeResolver::memberType(const a_reference_type* owner, std::u16string_view name) {
   if (!_caching) return memberTypeIn(owner, name, 0);
+  if (_shared != nullptr) {
+    if (a_reference_type* const* known = _shared->_memberNames.find(owner, name)) return *known;
+  }
   if (a_reference_type* const* known = _memberNames.find(owner, name)) return *known;
   return _memberNames.insert(owner, name, memberTypeIn(owner, name, 0));
 }
@@ -485,7 +518,9 @@ TypeNameLookup TypeResolver::lookupSimple(std::u16string_view name, a_scope* con
 a_reference_type* TypeResolver::findInUnit(std::u16string_view name, const a_compilation_unit* unit,
                                            a_reference_type** ambiguousWith) {
   if (!_caching) return findInUnitUncached(name, unit, ambiguousWith);
-  if (const UnitName* known = _unitNames.find(unit, name)) {
+  const UnitName* known = _shared != nullptr ? _shared->_unitNames.find(unit, name) : nullptr;
+  if (known == nullptr) known = _unitNames.find(unit, name);
+  if (known != nullptr) {
     if (ambiguousWith != nullptr) *ambiguousWith = known->ambiguousWith;
     return known->type;
   }

@@ -42,7 +42,14 @@ struct TypeNameLookup {
 class TypeResolver {
  public:
   // loader, when given, provides the types that the sources do not declare.
-  TypeResolver(ModelBuilder& builder, BindingResults& results, class ClassLoader* loader);
+  // With main, the resolver reads through main's answers (its caches of
+  // names, imports, units and packages, the types it indexed by binary name
+  // and what the loader told it) and its index of scopes before working out
+  // its own. main is read, never
+  // written, and must not change while this resolver is in use: the
+  // resolvers of the threads attributing in parallel share the main one's so.
+  TypeResolver(ModelBuilder& builder, BindingResults& results, class ClassLoader* loader,
+               const TypeResolver* main = nullptr);
 
   // Reports a resolution error at an offset of a file.
   using Reporter = std::function<void(const SourceFile& file, std::uint32_t offset, MessageId id,
@@ -75,6 +82,7 @@ class TypeResolver {
   // made them. The main resolver then takes every reference as resolved,
   // and what the others reported as its own (adoptReported), so that
   // nothing is reported twice.
+  //
   // Every class reference but a throws entry (made in a method's scope).
   bool isSupertypeReference(std::size_t index) const {
     const PendingTypeReference& p = _results.pendingTypes[index];
@@ -84,12 +92,9 @@ class TypeResolver {
   void resolveSupertypeReferences();
   void resolveAt(std::size_t index) { resolveOne(index); }
   void shareClassReferences(const TypeResolver& main) { _sharedClassReferences = &main._pendingOfClassReference; }
-  // For threads that resolve or attribute at once: the main resolver
-  // indexes the source types by binary name (prepareToShare), and the
-  // others read its index (shareSourceTypes) for as long as no type is
-  // bound after it.
+  // Indexes the source types bound so far, before resolvers of other
+  // threads are made to read through this one.
   void prepareToShare() { indexNewTypes(); }
-  void shareSourceTypes(const TypeResolver& main) { _sharedTypes = &main; }
   struct OrderHooks {
     std::function<void(std::size_t index)> begin, end, needed;
   };
@@ -118,6 +123,9 @@ class TypeResolver {
   // Reports a name that on-demand imports make ambiguous, once per place.
   void reportIfAmbiguous(const TypeNameLookup& lookup, std::u16string_view name, const SourceFile& file,
                          std::uint32_t offset);
+  // The index of scopes by name this resolver looks up with, for the
+  // attributor over it to look up with too.
+  ScopeIndex& scopeIndex() { return _scopeIndex; }
   // A member type of owner or of its supertypes.
   a_reference_type* memberType(const a_reference_type* owner, std::u16string_view name);
   // Whether the sources or the class path have types in that package ("java/util").
@@ -187,7 +195,7 @@ class TypeResolver {
   std::set<std::pair<const SourceFile*, std::uint32_t>> _reportedAmbiguities;
   std::set<std::pair<const SourceFile*, std::uint32_t>> _reportedUnknown;
   NameCache<a_reference_type*> _memberNames{_builder.arena()};
-  ScopeIndex _scopeIndex{_builder.arena()};  // the members of large types, the types of large units
+  ScopeIndex _scopeIndex{_builder.arena()};  // the members of large types, the types of large units, long blocks
   std::unordered_map<const a_compilation_unit*, SingleImports> _singleImports;
   // What importedType found for a dotted name, with the number of source
   // units and types bound then: a qualified name means something else only
@@ -216,7 +224,6 @@ class TypeResolver {
   OrderHooks _order;
   void indexClassReferences();
   NameMap<a_reference_type*> _byBinaryName;
-  const TypeResolver* _sharedTypes = nullptr;  // whose index of the source types is read instead
   NameMap<a_reference_type*> _loaded;  // the loader's answers (null: absent)
   // The packages the bound units declare and their ancestors, slashed
   // ("java", "java/util"), indexed up to _unitsIndexed.
@@ -227,6 +234,7 @@ class TypeResolver {
   std::unordered_set<const a_compilation_unit*> _compactUnits;
   // The modules each unit imports, once a name is looked up among them.
   std::unordered_map<const a_compilation_unit*, std::vector<const ModuleImport*>> _unitModules;
+  const TypeResolver* _shared = nullptr;  // read through, never written
 };
 
 }  // namespace frontend

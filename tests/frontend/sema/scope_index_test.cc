@@ -2,7 +2,10 @@
 // scope's list finds, in the same order, for short and long lists, after
 // declarations were appended and after one was moved out; and looking up
 // every name of a long scope reads each declaration a bounded number of
-// times.
+// times. An index reading through a shared one answers the same, reads
+// no declaration the shared one has indexed, and sees what was appended to
+// or moved out of a scope after the shared one indexed it; the shared one
+// is never written.
 #include "frontend/sema/scope_index.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +118,74 @@ TEST_F(ScopeIndexTest, LookingUpEveryNameOfALongScopeReadsEachDeclarationOnce) {
   // The index is made once: each declaration read once, plus the short
   // prefix read to tell that the list is long.
   EXPECT_LE(_index.declarationsRead() - before, static_cast<std::size_t>(kSize + ScopeIndex::kShortList + 1));
+}
+
+TEST_F(ScopeIndexTest, ReadsThroughASharedIndexAndSeesLaterChanges) {
+  // What happens to the scope after the shared index was made.
+  enum class Change { None, Appended, AppendedToEmpty, MovedOut };
+  struct Case {
+    const char* what;
+    int size;
+    Change change;
+  };
+  const Case cases[] = {
+      {"unchanged", 200, Change::None},
+      {"declarations appended", 200, Change::Appended},
+      {"declarations appended to a scope emptied before", 60, Change::AppendedToEmpty},
+      {"a declaration moved out", 200, Change::MovedOut},
+      {"short, appended", 3, Change::Appended},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopeIndex shared(_arena);
+    ScopeIndex worker(_arena);
+    a_scope* scope = _builder.newScope(sk_block, nullptr, _builder.root());
+    a_scope* elsewhere = _builder.newScope(sk_block, nullptr, _builder.root());
+    std::vector<a_declaration*> declared;
+    for (int i = 0; i < c.size; ++i) declared.push_back(declare(scope, nameFor(i), dk_class));
+    auto lookUpInShared = [&shared, scope] {
+      for (int k = 0; k < 7; ++k) shared.forEachNamed(scope, nameFor(k), [](a_declaration*) { return true; });
+    };
+    lookUpInShared();
+    if (c.change == Change::AppendedToEmpty) {
+      // Indexed while long, then emptied: the shared index knows it empty.
+      for (a_declaration* d : declared) ModelBuilder::removeDeclaration(scope, d);
+      shared.forget(scope);
+      lookUpInShared();
+    }
+    worker.readThrough(shared);
+    const std::size_t sharedRead = shared.declarationsRead();
+    auto named = [&worker, scope](const std::u16string& name) {
+      std::vector<a_declaration*> out;
+      worker.forEachNamed(scope, name, [&out](a_declaration* d) {
+        out.push_back(d);
+        return true;
+      });
+      return out;
+    };
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(named(nameFor(k)), walked(scope, nameFor(k))) << k;
+    // A scope the shared index covers is not read again.
+    if (c.size > ScopeIndex::kShortList) {
+      EXPECT_EQ(worker.declarationsRead(), 0u);
+    }
+    switch (c.change) {
+      case Change::None:
+        break;
+      case Change::Appended:
+      case Change::AppendedToEmpty:
+        for (int i = 0; i < 30; ++i) declare(scope, nameFor(i * 3), dk_class);
+        break;
+      case Change::MovedOut:
+        for (const int i : {0, 100, 199}) {
+          ModelBuilder::removeDeclaration(scope, declared[i]);
+          worker.forget(scope);
+          ModelBuilder::addDeclaration(elsewhere, declared[i]);
+        }
+        break;
+    }
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(named(nameFor(k)), walked(scope, nameFor(k))) << k;
+    EXPECT_EQ(shared.declarationsRead(), sharedRead);
+  }
 }
 
 }  // namespace
