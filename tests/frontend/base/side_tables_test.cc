@@ -36,7 +36,9 @@ TEST(PointerMap, AgreesWithAnOrderedMapAndKeepsValuesInPlace) {
       const int* found = map.find(key);
       const auto expected = model.find(key);
       ASSERT_EQ(found != nullptr, expected != model.end()) << round;
-      if (found != nullptr) EXPECT_EQ(*found, expected->second);
+      if (found != nullptr) {
+        EXPECT_EQ(*found, expected->second);
+      }
     }
   }
   EXPECT_EQ(map.size(), model.size());
@@ -75,7 +77,9 @@ TEST(NameCache, AgreesWithAnOrderedMapAndKeepsValuesInPlace) {
       const int* found = cache.find(owner, name);
       const auto expected = model.find({owner, name});
       ASSERT_EQ(found != nullptr, expected != model.end()) << round;
-      if (found != nullptr) EXPECT_EQ(*found, expected->second);
+      if (found != nullptr) {
+        EXPECT_EQ(*found, expected->second);
+      }
     }
   }
   EXPECT_EQ(cache.size(), model.size());
