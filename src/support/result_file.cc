@@ -11,15 +11,35 @@
 #include <cstdio>
 #include <mutex>
 #include <set>
+#include <shared_mutex>
 
 namespace {
 
-// The temporaries that exist, and the lock under which one is created, put
-// in place or removed. removeTemporaryResultsAndExit takes the lock and
-// never gives it back.
+// The temporaries that exist, and the gate under which one is created, put
+// in place or removed: any number of files at once, each holding the gate
+// shared while its own creation or renames and its entry in the table go
+// together. removeTemporaryResultsAndExit closes the gate (no file starts
+// through it any more), takes it exclusively once those inside are done,
+// and never gives it back.
 struct Registry {
-  std::mutex mutex;
+  std::mutex closing;             // held by the exit: new files wait here
+  std::shared_mutex gate;         // shared by each file's step, exclusive for the exit
+  std::mutex tableMutex;          // the table itself, held only to change or read it
   std::set<std::string> temporaries;
+};
+
+// One file's step through the gate.
+class Passage {
+ public:
+  explicit Passage(Registry& r) : _gate(openGate(r)) {}
+
+ private:
+  // The gate, once it is not being closed.
+  static std::shared_mutex& openGate(Registry& r) {
+    const std::lock_guard<std::mutex> notClosing(r.closing);
+    return r.gate;
+  }
+  std::shared_lock<std::shared_mutex> _gate;
 };
 
 Registry& registry() {
@@ -60,7 +80,7 @@ bool ResultFile::open(const std::string& target) {
   _target = target;
   _failed = false;
   Registry& r = registry();
-  const std::lock_guard<std::mutex> lock(r.mutex);
+  const Passage passage(r);
   const std::string directory = directoryPrefix(target);
   for (;;) {
     std::string path = temporaryName(directory);
@@ -68,6 +88,7 @@ bool ResultFile::open(const std::string& target) {
     _fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (_fd >= 0) {
       _temporary = std::move(path);
+      const std::lock_guard<std::mutex> table(r.tableMutex);
       r.temporaries.insert(_temporary);
       return true;
     }
@@ -93,11 +114,15 @@ ResultFile::Outcome ResultFile::commit(const std::string& keepAs) {
   if (::close(_fd) != 0) _failed = true;
   _fd = -1;
   Registry& r = registry();
-  const std::lock_guard<std::mutex> lock(r.mutex);
+  const Passage passage(r);
+  const auto forget = [&] {
+    const std::lock_guard<std::mutex> table(r.tableMutex);
+    r.temporaries.erase(_temporary);
+  };
   const auto giveUp = [&](Outcome outcome) {
     const int error = errno;
     ::unlink(_temporary.c_str());
-    r.temporaries.erase(_temporary);
+    forget();
     _temporary.clear();
     errno = error;
     return outcome;
@@ -115,7 +140,7 @@ ResultFile::Outcome ResultFile::commit(const std::string& keepAs) {
     errno = error;
     return giveUp(Outcome::NotWritten);
   }
-  r.temporaries.erase(_temporary);
+  forget();
   _temporary.clear();
   return Outcome::Written;
 }
@@ -125,8 +150,9 @@ void ResultFile::discard() {
   _fd = -1;
   if (_temporary.empty()) return;
   Registry& r = registry();
-  const std::lock_guard<std::mutex> lock(r.mutex);
+  const Passage passage(r);
   ::unlink(_temporary.c_str());
+  const std::lock_guard<std::mutex> table(r.tableMutex);
   r.temporaries.erase(_temporary);
   _temporary.clear();
 }
@@ -140,13 +166,17 @@ ResultFile::Outcome writeResultFile(const std::string& target, std::string_view 
 
 int temporaryResultCount() {
   Registry& r = registry();
-  const std::lock_guard<std::mutex> lock(r.mutex);
+  const std::lock_guard<std::mutex> table(r.tableMutex);
   return static_cast<int>(r.temporaries.size());
 }
 
 void removeTemporaryResultsAndExit(int status) {
   Registry& r = registry();
-  r.mutex.lock();  // kept until the end: no temporary is made or put in place after this
+  // Kept until the end: no temporary is made, put in place or removed after
+  // this, and those inside the gate finish their step first.
+  r.closing.lock();
+  r.gate.lock();
+  r.tableMutex.lock();
   for (const std::string& path : r.temporaries) ::unlink(path.c_str());
   ::_exit(status);
 }

@@ -7,11 +7,13 @@
 //
 // The temporaries that exist at a moment are listed in one process-wide
 // table. Creating a temporary, the renames that put a result in place and
-// the removal of a temporary each hold the table's lock, and so does
+// the removal of a temporary each go through a gate that many files pass
+// at once, together with their change to the table.
 // removeTemporaryResultsAndExit, which an interrupted run calls from a
-// normal thread (never from a signal handler): it waits for a rename in
-// progress, keeps any new temporary from being made, removes those listed
-// and ends the process. See driver/interrupt.h for the signal side.
+// normal thread (never from a signal handler), closes the gate: it waits
+// for the steps in progress, keeps any new temporary from being made,
+// removes those listed and ends the process. See driver/interrupt.h for the
+// signal side.
 #pragma once
 
 #include <string>
