@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "common/run_process.h"
-#include "common/scoped_cpus.h"
+#include "common/one_cpu_and_all.h"
 #include "common/temp_dir.h"
 
 namespace {
@@ -103,17 +103,8 @@ class ParallelBinding : public testing::TestWithParam<Case> {
 };
 
 TEST_P(ParallelBinding, ReportsAndMeasuresWhatOneThreadDoes) {
-  testing_process::Result single;
-  {
-    const testing_cpus::ScopedCpus oneCpu(1);
-    ASSERT_TRUE(oneCpu.restricted());
-    single = run("single");
-  }
-  const auto parallel = run("parallel");
-  EXPECT_EQ(single.status, GetParam().status) << single.err;
-  EXPECT_EQ(parallel.status, GetParam().status) << parallel.err;
-  EXPECT_EQ(parallel.out, single.out);
-  EXPECT_EQ(parallel.err, single.err);
+  const testing_process::Result parallel =
+      testing_cpus::expectOneCpuRunsAsAll([this](const std::string& out) { return run(out); }, GetParam().status);
   const auto measuredInParallel = dir_.filesIn("parallel");
   EXPECT_EQ(measuredInParallel, dir_.filesIn("single"));
   if (GetParam().status == 0) {
