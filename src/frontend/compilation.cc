@@ -9,11 +9,11 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
-#include <string_view>
 #include <set>
+#include <string_view>
 #include <system_error>
-#include <tuple>
 #include <thread>
+#include <tuple>
 
 #include "frontend/base/usable_cpus.h"
 #include "frontend/base/worker_threads.h"
@@ -278,9 +278,10 @@ TypeResolver::OrderHooks holdingPerReference(std::vector<std::vector<HeldDiagnos
 }  // namespace
 
 // The references to supertypes are resolved first, in order, on this
-// thread; the other references then by threads that take runs of them in order, each
-// with a resolver of its own. What the resolution of each reference
-// reports is held, and reported afterwards as one resolver in order would.
+// thread; the other references then by threads that take runs of them in
+// order, each with a resolver of its own. What the resolution of each
+// reference reports is held, and reported afterwards as one resolver in
+// order would.
 void Compilation::resolveInParallel(unsigned threads) {
   TypeResolver& main = _analysis->resolver;
   const std::size_t count = _bound.pendingTypes.size();
@@ -321,9 +322,9 @@ void Compilation::resolveInParallel(unsigned threads) {
 }
 
 // Reports the held diagnostics of every reference in order; those of a
-// supertype reference come where a lookup first needed it, if before its own
-// place. A name not found or ambiguous is reported once per place, as by
-// one resolver.
+// supertype reference come where a lookup first needed it, if before its
+// own place. A name not found or ambiguous is reported once per place, as
+// by one resolver.
 void Compilation::replayResolution(std::vector<std::vector<HeldDiagnostic>>& held) {
   std::vector<bool> replayed(held.size(), false);
   std::set<std::tuple<const SourceFile*, std::uint32_t, MessageId>> placed;

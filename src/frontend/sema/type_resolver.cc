@@ -352,13 +352,11 @@ void TypeResolver::ensureSupertypes(const a_reference_type* type) {
   indexClassReferences();
   const auto& indexOf = _sharedClassReferences != nullptr ? *_sharedClassReferences : _pendingOfClassReference;
   auto resolveRef = [this, &indexOf](const a_class_reference* ref) {
-    if (ref == nullptr) return;
-    if (_order.needed) {
-      if (auto it = indexOf.find(ref); it != indexOf.end()) _order.needed(it->second);
-    }
-    if (ref->reference_type != nullptr) return;
-    auto it = indexOf.find(ref);
-    if (it != indexOf.end()) resolveOne(it->second);
+    if (ref == nullptr || (ref->reference_type != nullptr && !_order.needed)) return;
+    const auto it = indexOf.find(ref);
+    if (it == indexOf.end()) return;
+    if (_order.needed) _order.needed(it->second);
+    if (ref->reference_type == nullptr) resolveOne(it->second);
   };
   resolveRef(type->superclass);
   for (const a_class_reference* i = type->interfaces; i != nullptr; i = i->next) resolveRef(i);
