@@ -169,8 +169,13 @@ a_reference_type* ClassLoader::define(std::string_view binaryName, const ClassLo
     // A member type lives in its outer type's member scope (which may be
     // being gathered).
     ensureMembers(outer);
-    if (a_scope* outerMembers = membersOf(outer); t->scope == nullptr && outerMembers != nullptr) {
-      ModelBuilder::addDeclaration(outerMembers, t);
+    if (auto filling = _filling.find(outer); t->scope == nullptr && filling != _filling.end()) {
+      ModelBuilder::addDeclaration(filling->second, t);
+    } else if (t->scope == nullptr && outer->members != nullptr) {
+      // The outer's members were published without it (its class file does
+      // not list it), and other threads may be reading them: it belongs to
+      // them but stays off their list, which never changes once published.
+      t->scope = outer->members;
     } else if (t->scope == nullptr && _pending.count(outer) == 0) {
       // The outer is being defined: its members are not gathered yet.
       _awaitingOuter[outer].push_back(t);
@@ -322,12 +327,6 @@ void ClassLoader::ensureMembers(a_reference_type* type) {
   addMemberTypes(type, members, *loaded->info);
   _reading.erase(type);
   endNode(node);
-}
-
-a_scope* ClassLoader::membersOf(const a_reference_type* type) const {
-  if (type->members != nullptr) return type->members;
-  auto it = _filling.find(type);
-  return it == _filling.end() ? nullptr : it->second;
 }
 
 void ClassLoader::setType(const std::string& binaryName, a_reference_type* type) {

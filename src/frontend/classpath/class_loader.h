@@ -155,8 +155,6 @@ class ClassLoader {
   // The InnerClasses entry the outer class gives a class file that has none
   // for itself, if any.
   std::optional<InnerClassInfo> entryInOuter(std::string_view binaryName);
-  // The member scope of type, also while it is being gathered.
-  a_scope* membersOf(const a_reference_type* type) const;
   void setType(const std::string& binaryName, a_reference_type* type);
   void setSignature(const a_declaration* declaration, const std::u16string& signature);
 

@@ -500,6 +500,50 @@ INSTANTIATE_TEST_SUITE_P(
                            nullptr, "inner", "Inner", MOD_FINAL, false}),
     [](const ::testing::TestParamInfo<UnlistedMemberCase>& info) { return std::string(info.param.name); });
 
+// An outer class file that does not list its member types (its InnerClasses
+// attribute gone) while theirs name it: a member type loaded after the
+// outer's members were read belongs to the outer, but the member list, which
+// other threads may be reading by then, is left as it was published.
+TEST_F(ClassFiles, MemberTypesTheOuterDoesNotListLeaveItsPublishedMembersAlone) {
+  testing_fs::TempDir lib;
+  ASSERT_EQ(testing_java::compileJava(lib, {{"acme/Outer.java", "package acme;\npublic class Outer {\n"
+                                                                "  public static final int LIMIT = 4;\n"
+                                                                "  public static class Holder { public static int count; }\n}\n"},
+                                            {"acme/Api.java", "package acme;\npublic class Api {\n"
+                                                              "  public static Outer.Holder holder() { return null; }\n}\n"}}),
+            "");
+  const std::string outerPath = lib / "classes/acme/Outer.class";
+  const std::optional<std::string> stripped = withoutInnerClasses(testing_fs::TempDir::readFile(outerPath));
+  ASSERT_TRUE(stripped.has_value());
+  lib.write("classes/acme/Outer.class", *stripped);
+  ScopedClassPath classPath(lib / "classes");
+  // The outer's members are read for LIMIT before the holder is reached
+  // through the result of Api.holder().
+  ASSERT_EQ(analyse({{"Use.java", "class Use { int limit = acme.Outer.LIMIT; int n = acme.Api.holder().count; }\n"}},
+                    true),
+            kFrontEndOk);
+  EXPECT_EQ(front_end_error_count(), 0);
+  a_reference_type* use = type(unit("Use.java"), "Use");
+  ASSERT_NE(use, nullptr);
+  const auto* n = static_cast<a_variable*>(member(use, "n"));
+  ASSERT_NE(n, nullptr);
+  ASSERT_NE(n->initializer, nullptr);
+  const an_expr* count = n->initializer->expr;
+  ASSERT_NE(count, nullptr);
+  ASSERT_NE(count->variable, nullptr);
+  a_reference_type* holder = count->variable->scope->declaration->kind == dk_class
+                                 ? static_cast<a_reference_type*>(count->variable->scope->declaration)
+                                 : nullptr;
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(nameOf(holder), "Holder");
+  EXPECT_EQ(holder->modifiers, MOD_PUBLIC | MOD_STATIC);
+  ASSERT_NE(holder->scope, nullptr);
+  ASSERT_NE(holder->scope->declaration, nullptr);
+  EXPECT_EQ(nameOf(holder->scope->declaration), "Outer");
+  EXPECT_EQ(find(holder->scope, "Holder"), nullptr);
+  EXPECT_EQ(find(holder->scope, "LIMIT")->kind, dk_variable);
+}
+
 // One entry of a zip file, or nullopt.
 std::optional<std::string> zipEntry(const std::string& archive, const std::string& name) {
   unzFile zip = unzOpen64(archive.c_str());
