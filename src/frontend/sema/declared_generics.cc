@@ -20,6 +20,10 @@ a_reference_type* enclosingType(const a_reference_type* type) {
   return isClassOrInterface(owner) ? static_cast<a_reference_type*>(owner) : nullptr;
 }
 
+// A bit for each length of name up to 63, one for all longer ones: most
+// class names are longer than any type parameter's, and are not hashed.
+std::uint64_t lengthBit(std::size_t length) { return std::uint64_t{1} << (length < 63 ? length : 63); }
+
 bool hasTypeArguments(const ast::ClassType& type) {
   for (const ast::TypeSegment& segment : type.segments) {
     if (!segment.typeArguments.empty()) return true;
@@ -71,7 +75,7 @@ a_type_parameter* DeclaredGenerics::declaredParameters(const a_declaration* owne
 }
 
 bool DeclaredGenerics::typeParameterAround(std::u16string_view name, const a_scope* scope) const {
-  if (!_parameterNames.contains(name)) return false;
+  if ((_parameterNameLengths & lengthBit(name.size())) == 0 || !_parameterNames.contains(name)) return false;
   for (; scope != nullptr; scope = scope->parent) {
     if (scope->declaration == nullptr) continue;
     for (const a_type_parameter* p = declaredParameters(scope->declaration); p != nullptr; p = p->next) {
@@ -109,6 +113,7 @@ a_type_parameter* DeclaredGenerics::parameterList(std::span<ast::TypeParameter* 
     parameter->name_length = p->name.length;
     parameter->owner = owner;
     _parameterNames.emplace(parameter->name, parameter->name_length);
+    _parameterNameLengths |= lengthBit(parameter->name_length);
     (last == nullptr ? first : last->next) = parameter;
     last = parameter;
   }
@@ -132,7 +137,7 @@ void DeclaredGenerics::fillType(const BoundType& bound) {
   const Place place{type->members, bound.file};
   // The header sees the type parameters, not the member types of the class.
   const a_declaration* previous = _resolver->setHeaderOwner(type);
-  fillBounds(declaredParameters(type), decl.typeParameters, place);
+  if (!decl.typeParameters.empty()) fillBounds(declaredParameters(type), decl.typeParameters, place);
   if (!decl.isAnonymous) {
     if (decl.superclass != nullptr && type->kind == dk_class) {
       type->written_superclass = newReference(decl.superclass, place);
@@ -146,7 +151,9 @@ void DeclaredGenerics::fillMethod(const BoundMethod& bound) {
   if (bound.syntax == nullptr || bound.file == nullptr) return;
   a_method* method = bound.method;
   const Place place{method->parameters, bound.file};
-  fillBounds(declaredParameters(method), bound.syntax->typeParameters, place);
+  if (!bound.syntax->typeParameters.empty()) {
+    fillBounds(declaredParameters(method), bound.syntax->typeParameters, place);
+  }
   method->written_throws = referenceList(bound.syntax->throws, place);
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -84,9 +85,10 @@ class DeclaredGenerics {
   TypeSystem* _types = nullptr;
   a_reference_type* _object = nullptr;
   // The type parameter lists declared, by owner (those with at least one),
-  // and every name they declare.
+  // and every name they declare with a bit for each length of them.
   std::unordered_map<const a_declaration*, Declared> _declared;
   std::unordered_set<std::u16string_view> _parameterNames;
+  std::uint64_t _parameterNameLengths = 0;
   std::size_t _typesDone = 0;
   std::size_t _methodsDone = 0;
   std::size_t _pendingDone = 0;
