@@ -156,7 +156,7 @@ bool Compilation::run() {
   // The generics as declared are for the producers; attribution has its own
   // generic view, so they are entered once everything is resolved: here,
   // unless attribution ran on several threads, which filled those of the
-  // declarations bound before it (the rest, if any, are filled here).
+  // declarations outside bodies meanwhile (the rest are filled here).
   if (_generics == nullptr) _generics = std::make_unique<DeclaredGenerics>(_builder, _bound);
   _generics->fillNew(_analysis->resolver, _analysis->types);
   _generics->publish();
@@ -318,11 +318,12 @@ void Compilation::attributeInParallel(const std::vector<std::size_t>& types, uns
 }
 
 // The generics pass, on the calling thread while the attribution threads
-// work. Like one of them it has its own resolver and type system over the
-// shared syntax index, allocates in an arena of its own and holds what it
-// reports. Attribution reads none of the fields it fills, and the type
-// parameter lists, which the class loader reads, are entered only after
-// the threads are done.
+// work, for the declarations outside bodies (attribution moves the local
+// classes; theirs are filled after it). Like an attribution thread it has
+// its own resolver and type system over the shared syntax index, allocates
+// in an arena of its own and holds what it reports. Attribution reads none
+// of the fields it fills, and the type parameter lists, which the class
+// loader reads, are entered only after the threads are done.
 void Compilation::fillGenericsMeanwhile(std::vector<HeldDiagnostic>& held) {
   const HoldDiagnostics holding(held);
   _genericsArena = std::make_unique<Arena>();
@@ -331,7 +332,7 @@ void Compilation::fillGenericsMeanwhile(std::vector<HeldDiagnostic>& held) {
   analysis->resolver.takeAsResolved();
   analysis->types.shareSyntaxIndex(_analysis->types);
   _generics = std::make_unique<DeclaredGenerics>(_builder, _bound);
-  _generics->fillNew(analysis->resolver, analysis->types);
+  _generics->fillOutsideBodies(analysis->resolver, analysis->types);
 }
 
 // Reports held diagnostics in order (a broken class file only where it is

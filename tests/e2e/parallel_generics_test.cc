@@ -9,8 +9,8 @@
 // Every class of the fixture has type parameters with bounds, parameterized
 // supertypes, wildcards, generic methods with a throws clause naming a type
 // variable, member types with parameters of their own, an enclosing
-// parameterized type (Outer<A>.Inner<B>) naming a class of a later file, and
-// a generic record.
+// parameterized type (Outer<A>.Inner<B>) naming a class of a later file, a
+// generic record, and generic local and anonymous classes in a body.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -59,6 +59,16 @@ std::string source(int i, const Case& c) {
   s += "  public List<T>[] apply(Map<String, ? extends U> m) { return null; }\n";
   s += "  public int sum(List<Integer> xs) {\n";
   s += "    int s = 0;\n    for (int x : xs) s += x;\n    return s + shelves.length;\n  }\n";
+  // Local and anonymous classes: attribution moves them into their blocks.
+  s += "  public <W extends T> List<W> local(W w) {\n";
+  s += "    class Cell<C extends W> implements Comparable<Cell<C>> {\n";
+  s += "      C held;\n      public int compareTo(Cell<C> other) { return 0; }\n";
+  s += "      <D extends Map<C, ? super W>> D keep(D d) { return d; }\n    }\n";
+  s += "    Comparator<List<? extends W>> order = new Comparator<List<? extends W>>() {\n";
+  s += "      public int compare(List<? extends W> a, List<? extends W> b) { return a.size() - b.size(); }\n";
+  s += "    };\n";
+  s += "    new Cell<W>().keep(new HashMap<W, T>());\n";
+  s += "    return order == null ? null : new ArrayList<W>();\n  }\n";
   s += "  public class Inner<L> {\n    public L held;\n";
   s += "    public " + self + "<T, U>.Inner<L> same() { return this; }\n  }\n";
   s += "  public interface Visitor<R, E extends Throwable> {\n    R visit(List<? extends R> items) throws E;\n  }\n";

@@ -24,6 +24,27 @@ a_reference_type* enclosingType(const a_reference_type* type) {
 // class names are longer than any type parameter's, and are not hashed.
 std::uint64_t lengthBit(std::size_t length) { return std::uint64_t{1} << (length < 63 ? length : 63); }
 
+// Whether a declaration lies in a body: a local or anonymous class, or a
+// member of one. Attribution moves such classes from the scopes they are
+// bound in into the block scopes of their bodies. Only the scopes of
+// declarations outside local classes are read, which nothing moves.
+bool inBody(const a_declaration* d) {
+  while (d != nullptr) {
+    if (isClassOrInterface(d)) {
+      const auto* type = static_cast<const a_reference_type*>(d);
+      if (type->is_local || type->is_anonymous) return true;
+    }
+    if (d->scope == nullptr) return false;
+    if (d->scope->kind == sk_block) return true;
+    d = d->scope->declaration;
+  }
+  return false;
+}
+
+bool inBody(const a_scope* context) {
+  return context != nullptr && (context->kind == sk_block || inBody(context->declaration));
+}
+
 bool hasTypeArguments(const ast::ClassType& type) {
   for (const ast::TypeSegment& segment : type.segments) {
     if (!segment.typeArguments.empty()) return true;
@@ -41,9 +62,50 @@ a_reference_type* DeclaredGenerics::objectClass() {
   return _object;
 }
 
+void DeclaredGenerics::fillOutsideBodies(TypeResolver& resolver, TypeSystem& typeSystem) {
+  _resolver = &resolver;
+  _types = &typeSystem;
+  const std::size_t types = _results.types.size();
+  const std::size_t methods = _results.methods.size();
+  const std::size_t pending = _results.pendingTypes.size();
+  declareParameters(types, methods);
+  for (std::size_t i = _typesDone; i < types; ++i) {
+    if (inBody(_results.types[i].type)) {
+      _laterTypes.push_back(i);
+    } else {
+      fillType(_results.types[i]);
+    }
+  }
+  for (std::size_t i = _methodsDone; i < methods; ++i) {
+    if (inBody(_results.methods[i].method)) {
+      _laterMethods.push_back(i);
+    } else {
+      fillMethod(_results.methods[i]);
+    }
+  }
+  for (std::size_t i = _pendingDone; i < pending; ++i) {
+    if (inBody(_results.pendingTypes[i].context)) {
+      _laterPending.push_back(i);
+    } else {
+      fillPending(_results.pendingTypes[i]);
+    }
+  }
+  _typesDone = types;
+  _methodsDone = methods;
+  _pendingDone = pending;
+  _resolver = nullptr;
+  _types = nullptr;
+}
+
 void DeclaredGenerics::fillNew(TypeResolver& resolver, TypeSystem& typeSystem) {
   _resolver = &resolver;
   _types = &typeSystem;
+  for (const std::size_t i : _laterTypes) fillType(_results.types[i]);
+  for (const std::size_t i : _laterMethods) fillMethod(_results.methods[i]);
+  for (const std::size_t i : _laterPending) fillPending(_results.pendingTypes[i]);
+  _laterTypes.clear();
+  _laterMethods.clear();
+  _laterPending.clear();
   // Resolving a written name may read a source on demand, which binds more
   // declarations: they are filled in turn, until none is left.
   while (_typesDone < _results.types.size() || _methodsDone < _results.methods.size() ||

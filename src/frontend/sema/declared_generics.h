@@ -37,6 +37,12 @@ class DeclaredGenerics {
   // here until publish(): the class loader reads those of the enclosing
   // types of a class it loads, and must not see them while they are filled.
   void fillNew(TypeResolver& resolver, TypeSystem& typeSystem);
+  // Fills those of the declarations bound so far that do not lie in a body
+  // (in a local or anonymous class), which the next fillNew fills first.
+  // Attribution may run meanwhile: it moves local classes into the scopes
+  // of their blocks, and reads none of the fields filled here. Reads no
+  // source on demand.
+  void fillOutsideBodies(TypeResolver& resolver, TypeSystem& typeSystem);
   // Enters the type parameters filled so far into their declarations.
   void publish();
 
@@ -89,6 +95,10 @@ class DeclaredGenerics {
   std::unordered_map<const a_declaration*, Declared> _declared;
   std::unordered_set<std::u16string_view> _parameterNames;
   std::uint64_t _parameterNameLengths = 0;
+  // Those that fillOutsideBodies left (indexes in the binding results).
+  std::vector<std::size_t> _laterTypes;
+  std::vector<std::size_t> _laterMethods;
+  std::vector<std::size_t> _laterPending;
   std::size_t _typesDone = 0;
   std::size_t _methodsDone = 0;
   std::size_t _pendingDone = 0;
