@@ -161,8 +161,13 @@ bool Compilation::run() {
   attribute(*_analysis->attributor);
   if (_terminated) return false;
   // The generics as declared are for the producers; attribution has its own
-  // generic view, so they are entered once everything is resolved.
-  DeclaredGenerics(_builder, _bound, _analysis->resolver, _analysis->types).fillNew();
+  // generic view, so they are entered once everything is resolved: here,
+  // unless attribution ran on several threads, which filled those of the
+  // declarations outside bodies meanwhile (the rest are filled here).
+  if (_generics == nullptr) _generics = std::make_unique<DeclaredGenerics>(_builder, _bound);
+  _generics->fillNew(_analysis->resolver, _analysis->types);
+  _generics->publish();
+  _generics.reset();
   releaseAnalysis();
   return !_terminated;
 }
@@ -394,10 +399,13 @@ void Compilation::attribute(Attributor& main) {
   for (std::size_t i = 0; i < end; ++i) {
     if (main.attributesOnItsOwn(i)) types.push_back(i);
   }
-  attributeInParallel(types, workersFor(types.size(), threads));
+  std::vector<HeldDiagnostic> genericsHeld;
+  attributeInParallel(types, workersFor(types.size(), threads), genericsHeld);
   main.attributedUpTo(end);
   // Types bound meanwhile, if any, are attributed in order after them.
   if (!_terminated && _bound.types.size() > end) attributeAllOnDeepStacks(main);
+  // What the generics pass reported comes after attribution, as on one thread.
+  if (!_terminated) reportHeld(genericsHeld);
 }
 
 // A source loaded on demand during attribution may be deeper than every
@@ -419,8 +427,10 @@ void Compilation::attributeAllOnDeepStacks(Attributor& main) {
 // mostly share a file and a package, and so the names and methods the
 // thread has looked up. The diagnostics of each type are held and then
 // reported type after type, so that they come out, and the compilation
-// ends at the error limit, as on one thread.
-void Compilation::attributeInParallel(const std::vector<std::size_t>& types, unsigned threads) {
+// ends at the error limit, as on one thread. Meanwhile the calling thread
+// fills the declared generics, holding what it reports in genericsHeld.
+void Compilation::attributeInParallel(const std::vector<std::size_t>& types, unsigned threads,
+                                      std::vector<HeldDiagnostic>& genericsHeld) {
   if (threads == 0) return;
   std::vector<std::vector<HeldDiagnostic>> held(types.size());
   while (_workerArenas.size() < threads) _workerArenas.push_back(std::make_unique<Arena>());
@@ -452,13 +462,12 @@ void Compilation::attributeInParallel(const std::vector<std::size_t>& types, uns
     }
   };
   _runningInParallel = true;
-  runOnLargeStacks(threads, work, attributionStackBytes());
+  runOnLargeStacks(threads, work, attributionStackBytes(), [&] { fillGenericsMeanwhile(genericsHeld); });
   _runningInParallel = false;
+  // The type parameters are entered once no thread attributes any more.
+  _generics->publish();
   for (std::vector<HeldDiagnostic>& list : held) {
-    for (HeldDiagnostic& d : list) {
-      if (d.brokenClass != 0 && !reportBrokenOnce(d.brokenClass)) continue;
-      if (!report(d.severity, d.id, d.file, d.offset, std::move(d.fillIns))) return;
-    }
+    if (!reportHeld(list)) return;
   }
 }
 
@@ -470,6 +479,35 @@ std::unique_ptr<Compilation::Analysis> Compilation::workerAnalysis(unsigned work
   analysis->resolver.takeAsResolved();
   analysis->types.shareSyntaxIndex(_analysis->types);
   return analysis;
+}
+
+// The generics pass, on the calling thread while the attribution threads
+// work, for the declarations outside bodies (attribution moves the local
+// classes; theirs are filled after it). Like an attribution thread it has
+// its own resolver and type system, which read through the main ones, over
+// the shared syntax index, allocates in an arena of its own and holds what
+// it reports. Attribution reads none of the fields it fills, and the type
+// parameter lists, which the class loader reads, are entered only after
+// the threads are done.
+void Compilation::fillGenericsMeanwhile(std::vector<HeldDiagnostic>& held) {
+  const HoldDiagnostics holding(held);
+  _genericsArena = std::make_unique<Arena>();
+  const ThreadArena inOwnArena(*_genericsArena);
+  const std::unique_ptr<Analysis> analysis = newAnalysis(*_genericsArena, _analysis.get());
+  analysis->resolver.takeAsResolved();
+  analysis->types.shareSyntaxIndex(_analysis->types);
+  _generics = std::make_unique<DeclaredGenerics>(_builder, _bound);
+  _generics->fillOutsideBodies(analysis->resolver, analysis->types);
+}
+
+// Reports held diagnostics in order (a broken class file only where it is
+// not reported yet); false once the compilation ends.
+bool Compilation::reportHeld(std::vector<HeldDiagnostic>& list) {
+  for (HeldDiagnostic& d : list) {
+    if (d.brokenClass != 0 && !reportBrokenOnce(d.brokenClass)) continue;
+    if (!report(d.severity, d.id, d.file, d.offset, std::move(d.fillIns))) return false;
+  }
+  return true;
 }
 
 // Every lookup that reaches a broken class file tells of it; it is reported

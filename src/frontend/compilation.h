@@ -129,7 +129,10 @@ class Compilation {
   void releaseAnalysis();
   void attributeAllOnDeepStacks(Attributor& main);
   std::size_t attributionStackBytes() const;
-  void attributeInParallel(const std::vector<std::size_t>& types, unsigned threads);
+  void attributeInParallel(const std::vector<std::size_t>& types, unsigned threads,
+                           std::vector<HeldDiagnostic>& genericsHeld);
+  void fillGenericsMeanwhile(std::vector<HeldDiagnostic>& held);
+  bool reportHeld(std::vector<HeldDiagnostic>& list);
   bool analyseSource(const std::string& path);
   void prepareSource(const std::string& path, const std::optional<std::string>& text, PreparedSource& out);
   bool finishSource(const std::string& path, PreparedSource& prepared);
@@ -167,6 +170,10 @@ class Compilation {
   std::vector<std::unique_ptr<Arena>> _workerArenas;  // what resolution and attribution threads allocate
   std::vector<std::unique_ptr<Analysis>> _workerAnalyses;  // of the threads that resolve and attribute
   std::atomic<bool> _runningInParallel{false};
+  // The declared generics, filled while the bodies are attributed on several
+  // threads (the records in an arena of their own), else after attribution.
+  std::unique_ptr<class DeclaredGenerics> _generics;
+  std::unique_ptr<Arena> _genericsArena;
   std::vector<bool> _brokenReported;  // by broken class file number
   std::mutex _unitsMutex;  // the unit list and the line table's entries
   a_compilation_unit* _firstUnit = nullptr;

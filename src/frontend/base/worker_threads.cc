@@ -228,7 +228,9 @@ unsigned workersFor(std::size_t items, unsigned threads) {
   return items < threads ? static_cast<unsigned>(items) : threads;
 }
 
-void runOnLargeStacks(unsigned threads, const std::function<void(unsigned)>& work, std::size_t stackBytes) {
+void runOnLargeStacks(unsigned threads, const std::function<void(unsigned)>& work, std::size_t stackBytes,
+                      const std::function<void()>& meanwhile) {
+  if (threads == 0 && meanwhile) meanwhile();
   std::vector<std::function<void()>> calls;
   calls.reserve(threads);
   for (unsigned k = 0; k < threads; ++k) calls.emplace_back([&work, k] { work(k); });
@@ -246,6 +248,7 @@ void runOnLargeStacks(unsigned threads, const std::function<void(unsigned)>& wor
         notStarted.push_back(k);
       }
     }
+    if (first == 0 && meanwhile) meanwhile();
     for (pthread_t thread : started) pthread_join(thread, nullptr);
   }
   for (unsigned k : notStarted) runWithStack(stackBytes, calls[k]);

@@ -78,8 +78,10 @@ unsigned workersFor(std::size_t items, unsigned threads);
 // Calls work(k) for every k below threads, each on a new thread with
 // stackBytes of stack, as many at once as the address-space limit allows,
 // and returns when all calls have returned. A call whose thread cannot be
-// made runs afterwards through runWithStack.
+// made runs afterwards through runWithStack. meanwhile, when given, is
+// called once on the calling thread (and its stack) while the first of
+// them run.
 void runOnLargeStacks(unsigned threads, const std::function<void(unsigned)>& work,
-                      std::size_t stackBytes = kLargeStackBytes);
+                      std::size_t stackBytes = kLargeStackBytes, const std::function<void()>& meanwhile = {});
 
 }  // namespace frontend

@@ -20,11 +20,29 @@ a_reference_type* enclosingType(const a_reference_type* type) {
   return isClassOrInterface(owner) ? static_cast<a_reference_type*>(owner) : nullptr;
 }
 
-a_type_parameter* const* parametersOf(a_declaration* owner) {
-  if (owner == nullptr) return nullptr;
-  if (owner->kind == dk_method) return &static_cast<a_method*>(owner)->type_parameters;
-  if (isClassOrInterface(owner)) return &static_cast<a_reference_type*>(owner)->type_parameters;
-  return nullptr;
+// A bit for each length of name up to 63, one for all longer ones: most
+// class names are longer than any type parameter's, and are not hashed.
+std::uint64_t lengthBit(std::size_t length) { return std::uint64_t{1} << (length < 63 ? length : 63); }
+
+// Whether a declaration lies in a body: a local or anonymous class, or a
+// member of one. Attribution moves such classes from the scopes they are
+// bound in into the block scopes of their bodies. Only the scopes of
+// declarations outside local classes are read, which nothing moves.
+bool inBody(const a_declaration* d) {
+  while (d != nullptr) {
+    if (isClassOrInterface(d)) {
+      const auto* type = static_cast<const a_reference_type*>(d);
+      if (type->is_local || type->is_anonymous) return true;
+    }
+    if (d->scope == nullptr) return false;
+    if (d->scope->kind == sk_block) return true;
+    d = d->scope->declaration;
+  }
+  return false;
+}
+
+bool inBody(const a_scope* context) {
+  return context != nullptr && (context->kind == sk_block || inBody(context->declaration));
 }
 
 bool hasTypeArguments(const ast::ClassType& type) {
@@ -34,30 +52,60 @@ bool hasTypeArguments(const ast::ClassType& type) {
   return false;
 }
 
-// Whether a declaration around scope declares a type parameter of that name:
-// only then may a simple name written there denote a type variable.
-bool typeParameterAround(std::u16string_view name, const a_scope* scope) {
-  for (; scope != nullptr; scope = scope->parent) {
-    a_type_parameter* const* list = parametersOf(scope->declaration);
-    for (const a_type_parameter* p = list != nullptr ? *list : nullptr; p != nullptr; p = p->next) {
-      if (std::u16string_view(p->name, p->name_length) == name) return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
-DeclaredGenerics::DeclaredGenerics(ModelBuilder& builder, BindingResults& results, TypeResolver& resolver,
-                                   TypeSystem& types)
-    : _builder(builder), _results(results), _resolver(resolver), _types(types) {}
+DeclaredGenerics::DeclaredGenerics(ModelBuilder& builder, BindingResults& results)
+    : _builder(builder), _results(results) {}
 
 a_reference_type* DeclaredGenerics::objectClass() {
-  if (_object == nullptr) _object = _resolver.findBinary("java/lang/Object");
+  if (_object == nullptr) _object = _resolver->findBinary("java/lang/Object");
   return _object;
 }
 
-void DeclaredGenerics::fillNew() {
+void DeclaredGenerics::fillOutsideBodies(TypeResolver& resolver, TypeSystem& typeSystem) {
+  _resolver = &resolver;
+  _types = &typeSystem;
+  const std::size_t types = _results.types.size();
+  const std::size_t methods = _results.methods.size();
+  const std::size_t pending = _results.pendingTypes.size();
+  declareParameters(types, methods);
+  for (std::size_t i = _typesDone; i < types; ++i) {
+    if (inBody(_results.types[i].type)) {
+      _laterTypes.push_back(i);
+    } else {
+      fillType(_results.types[i]);
+    }
+  }
+  for (std::size_t i = _methodsDone; i < methods; ++i) {
+    if (inBody(_results.methods[i].method)) {
+      _laterMethods.push_back(i);
+    } else {
+      fillMethod(_results.methods[i]);
+    }
+  }
+  for (std::size_t i = _pendingDone; i < pending; ++i) {
+    if (inBody(_results.pendingTypes[i].context)) {
+      _laterPending.push_back(i);
+    } else {
+      fillPending(_results.pendingTypes[i]);
+    }
+  }
+  _typesDone = types;
+  _methodsDone = methods;
+  _pendingDone = pending;
+  _resolver = nullptr;
+  _types = nullptr;
+}
+
+void DeclaredGenerics::fillNew(TypeResolver& resolver, TypeSystem& typeSystem) {
+  _resolver = &resolver;
+  _types = &typeSystem;
+  for (const std::size_t i : _laterTypes) fillType(_results.types[i]);
+  for (const std::size_t i : _laterMethods) fillMethod(_results.methods[i]);
+  for (const std::size_t i : _laterPending) fillPending(_results.pendingTypes[i]);
+  _laterTypes.clear();
+  _laterMethods.clear();
+  _laterPending.clear();
   // Resolving a written name may read a source on demand, which binds more
   // declarations: they are filled in turn, until none is left.
   while (_typesDone < _results.types.size() || _methodsDone < _results.methods.size() ||
@@ -75,16 +123,44 @@ void DeclaredGenerics::fillNew() {
     _methodsDone = methods;
     _pendingDone = pending;
   }
+  _resolver = nullptr;
+  _types = nullptr;
+}
+
+void DeclaredGenerics::publish() {
+  for (const auto& [owner, declared] : _declared) *declared.field = declared.first;
+}
+
+a_type_parameter* DeclaredGenerics::declaredParameters(const a_declaration* owner) const {
+  const auto found = _declared.find(owner);
+  return found == _declared.end() ? nullptr : found->second.first;
+}
+
+bool DeclaredGenerics::typeParameterAround(std::u16string_view name, const a_scope* scope) const {
+  if ((_parameterNameLengths & lengthBit(name.size())) == 0 || !_parameterNames.contains(name)) return false;
+  for (; scope != nullptr; scope = scope->parent) {
+    if (scope->declaration == nullptr) continue;
+    for (const a_type_parameter* p = declaredParameters(scope->declaration); p != nullptr; p = p->next) {
+      if (std::u16string_view(p->name, p->name_length) == name) return true;
+    }
+  }
+  return false;
 }
 
 void DeclaredGenerics::declareParameters(std::size_t types, std::size_t methods) {
   for (std::size_t i = _typesDone; i < types; ++i) {
     const BoundType& b = _results.types[i];
-    if (b.syntax != nullptr) b.type->type_parameters = parameterList(b.syntax->typeParameters, b.type, *b.file);
+    if (b.syntax == nullptr) continue;
+    if (a_type_parameter* first = parameterList(b.syntax->typeParameters, b.type, *b.file)) {
+      _declared[b.type] = Declared{&b.type->type_parameters, first};
+    }
   }
   for (std::size_t i = _methodsDone; i < methods; ++i) {
     const BoundMethod& b = _results.methods[i];
-    if (b.syntax != nullptr) b.method->type_parameters = parameterList(b.syntax->typeParameters, b.method, *b.file);
+    if (b.syntax == nullptr) continue;
+    if (a_type_parameter* first = parameterList(b.syntax->typeParameters, b.method, *b.file)) {
+      _declared[b.method] = Declared{&b.method->type_parameters, first};
+    }
   }
 }
 
@@ -98,6 +174,8 @@ a_type_parameter* DeclaredGenerics::parameterList(std::span<ast::TypeParameter* 
     parameter->name = file.text().data() + p->name.offset;
     parameter->name_length = p->name.length;
     parameter->owner = owner;
+    _parameterNames.emplace(parameter->name, parameter->name_length);
+    _parameterNameLengths |= lengthBit(parameter->name_length);
     (last == nullptr ? first : last->next) = parameter;
     last = parameter;
   }
@@ -120,22 +198,24 @@ void DeclaredGenerics::fillType(const BoundType& bound) {
   const ast::TypeDecl& decl = *bound.syntax;
   const Place place{type->members, bound.file};
   // The header sees the type parameters, not the member types of the class.
-  const a_declaration* previous = _resolver.setHeaderOwner(type);
-  fillBounds(type->type_parameters, decl.typeParameters, place);
+  const a_declaration* previous = _resolver->setHeaderOwner(type);
+  if (!decl.typeParameters.empty()) fillBounds(declaredParameters(type), decl.typeParameters, place);
   if (!decl.isAnonymous) {
     if (decl.superclass != nullptr && type->kind == dk_class) {
       type->written_superclass = newReference(decl.superclass, place);
     }
     type->written_interfaces = referenceList(decl.interfaces, place);
   }
-  _resolver.setHeaderOwner(previous);
+  _resolver->setHeaderOwner(previous);
 }
 
 void DeclaredGenerics::fillMethod(const BoundMethod& bound) {
   if (bound.syntax == nullptr || bound.file == nullptr) return;
   a_method* method = bound.method;
   const Place place{method->parameters, bound.file};
-  fillBounds(method->type_parameters, bound.syntax->typeParameters, place);
+  if (!bound.syntax->typeParameters.empty()) {
+    fillBounds(declaredParameters(method), bound.syntax->typeParameters, place);
+  }
   method->written_throws = referenceList(bound.syntax->throws, place);
 }
 
@@ -207,10 +287,10 @@ void DeclaredGenerics::fillClassType(a_type_reference* ref, const ast::ClassType
     ref->written_name_length = last.name.length;
   }
   if (type.segments.size() == 1) {
-    const TypeNameLookup found = _resolver.lookupSimple(last.name.in(text), place.scope);
+    const TypeNameLookup found = _resolver->lookupSimple(last.name.in(text), place.scope);
     if (found.variable != nullptr) {
       ref->type_variable = parameterOf(found.variable);
-      if (newRef) ref->type = _types.erasure(_types.factory().variable(found.variable));
+      if (newRef) ref->type = _types->erasure(_types->factory().variable(found.variable));
       return;
     }
   }
@@ -273,18 +353,18 @@ a_type_argument* DeclaredGenerics::arguments(std::span<ast::TypeNode* const> typ
 std::vector<a_reference_type*> DeclaredGenerics::segmentTypes(const ast::ClassType& type, const Place& place) {
   const std::u16string_view text = place.file->text();
   std::vector<a_reference_type*> classes(type.segments.size(), nullptr);
-  const TypeNameLookup first = _resolver.lookupSimple(type.segments.front().name.in(text), place.scope);
+  const TypeNameLookup first = _resolver->lookupSimple(type.segments.front().name.in(text), place.scope);
   if (first.type != nullptr) {
     classes[0] = first.type;
     for (std::size_t i = 1; i < classes.size() && classes[i - 1] != nullptr; ++i) {
-      classes[i] = _resolver.memberType(classes[i - 1], type.segments[i].name.in(text));
+      classes[i] = _resolver->memberType(classes[i - 1], type.segments[i].name.in(text));
     }
     return classes;
   }
   // A qualified name: a package, then a type and the member types inside it.
   std::vector<std::u16string_view> parts;
   for (const ast::TypeSegment& segment : type.segments) parts.push_back(segment.name.in(text));
-  classes.back() = _resolver.findQualified(parts);
+  classes.back() = _resolver->findQualified(parts);
   for (std::size_t i = classes.size() - 1; i > 0 && classes[i] != nullptr; --i) {
     classes[i - 1] = enclosingType(classes[i]);
   }
@@ -292,8 +372,8 @@ std::vector<a_reference_type*> DeclaredGenerics::segmentTypes(const ast::ClassTy
 }
 
 a_type_parameter* DeclaredGenerics::parameterOf(const TypeVariable* variable) const {
-  a_type_parameter* const* list = variable != nullptr ? parametersOf(variable->owner) : nullptr;
-  for (a_type_parameter* p = list != nullptr ? *list : nullptr; p != nullptr; p = p->next) {
+  if (variable == nullptr) return nullptr;
+  for (a_type_parameter* p = declaredParameters(variable->owner); p != nullptr; p = p->next) {
     if (std::u16string_view(p->name, p->name_length) == variable->name) return p;
   }
   return nullptr;

@@ -10,6 +10,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "frontend/model/model_builder.h"
@@ -25,13 +29,29 @@ struct TypeVariable;
 
 class DeclaredGenerics {
  public:
-  DeclaredGenerics(ModelBuilder& builder, BindingResults& results, TypeResolver& resolver, TypeSystem& types);
+  DeclaredGenerics(ModelBuilder& builder, BindingResults& results);
 
   // Fills the generic fields of the declarations bound since the last call,
-  // also of those that sources read on demand meanwhile add.
-  void fillNew();
+  // also of those that sources read on demand meanwhile add, looking written
+  // names up with resolver and types. The type parameter lists are kept
+  // here until publish(): the class loader reads those of the enclosing
+  // types of a class it loads, and must not see them while they are filled.
+  void fillNew(TypeResolver& resolver, TypeSystem& typeSystem);
+  // Fills those of the declarations bound so far that do not lie in a body
+  // (in a local or anonymous class), which the next fillNew fills first.
+  // Attribution may run meanwhile: it moves local classes into the scopes
+  // of their blocks, and reads none of the fields filled here. Reads no
+  // source on demand.
+  void fillOutsideBodies(TypeResolver& resolver, TypeSystem& typeSystem);
+  // Enters the type parameters filled so far into their declarations.
+  void publish();
 
  private:
+  // A type parameter list to enter into its declaration's field.
+  struct Declared {
+    a_type_parameter** field = nullptr;
+    a_type_parameter* first = nullptr;
+  };
   // Where a written type is resolved.
   struct Place {
     a_scope* scope = nullptr;
@@ -56,14 +76,29 @@ class DeclaredGenerics {
   a_type_argument* arguments(std::span<ast::TypeNode* const> types, const Place& place);
   // The classes the segments of a class type name (null for package names).
   std::vector<a_reference_type*> segmentTypes(const ast::ClassType& type, const Place& place);
+  // The type parameters declared for a declaration of the sources (null for none).
+  a_type_parameter* declaredParameters(const a_declaration* owner) const;
+  // Whether a declaration around scope declares a type parameter of that
+  // name: only then may a simple name written there denote a type variable.
+  bool typeParameterAround(std::u16string_view name, const a_scope* scope) const;
   a_type_parameter* parameterOf(const TypeVariable* variable) const;
   a_reference_type* objectClass();
 
   ModelBuilder& _builder;
   BindingResults& _results;
-  TypeResolver& _resolver;
-  TypeSystem& _types;
+  // The lookups of the current fillNew call.
+  TypeResolver* _resolver = nullptr;
+  TypeSystem* _types = nullptr;
   a_reference_type* _object = nullptr;
+  // The type parameter lists declared, by owner (those with at least one),
+  // and every name they declare with a bit for each length of them.
+  std::unordered_map<const a_declaration*, Declared> _declared;
+  std::unordered_set<std::u16string_view> _parameterNames;
+  std::uint64_t _parameterNameLengths = 0;
+  // Those that fillOutsideBodies left (indexes in the binding results).
+  std::vector<std::size_t> _laterTypes;
+  std::vector<std::size_t> _laterMethods;
+  std::vector<std::size_t> _laterPending;
   std::size_t _typesDone = 0;
   std::size_t _methodsDone = 0;
   std::size_t _pendingDone = 0;

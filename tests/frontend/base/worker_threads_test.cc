@@ -8,7 +8,10 @@
 #include <sys/resource.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -157,6 +160,38 @@ TEST(LargeStacks, LeaveRoomForTheHeapUnderAFourGigabyteLimit) {
   GTEST_SKIP() << "sanitizers reserve far more address space than the limit";
 #endif
   EXPECT_EXIT(allocateOnLargeStacksUnderALimit(), ::testing::ExitedWithCode(0), "");
+}
+
+// The calling thread works meanwhile: the threads wait for what it does
+// (long enough never to give up on a working machine), so each sees it only
+// if it runs while they do; with no thread it still runs, once.
+TEST(LargeStacks, TheCallingThreadWorksMeanwhile) {
+  for (const unsigned threads : {0u, 1u, 4u}) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool released = false;
+    std::atomic<unsigned> sawIt{0};
+    int meanwhileCalls = 0;
+    bool onCaller = false;
+    const std::thread::id caller = std::this_thread::get_id();
+    frontend::runOnLargeStacks(
+        threads,
+        [&](unsigned) {
+          std::unique_lock<std::mutex> lock(mutex);
+          if (changed.wait_for(lock, std::chrono::seconds(60), [&] { return released; })) ++sawIt;
+        },
+        frontend::kWorkerStackBytes,
+        [&] {
+          ++meanwhileCalls;
+          onCaller = std::this_thread::get_id() == caller;
+          const std::lock_guard<std::mutex> lock(mutex);
+          released = true;
+          changed.notify_all();
+        });
+    EXPECT_EQ(meanwhileCalls, 1) << threads << " threads";
+    EXPECT_TRUE(onCaller) << threads << " threads";
+    EXPECT_EQ(sawIt.load(), threads);
+  }
 }
 
 }  // namespace

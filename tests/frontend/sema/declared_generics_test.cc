@@ -240,4 +240,70 @@ TEST_F(DeclaredGenerics, ClassFileDeclarationsTakeTheirGenericsFromSignatures) {
   }
 }
 
+// Local and anonymous classes, which attribution moves into their blocks,
+// keep their generics as written.
+constexpr const char* kBodies = R"(package p;
+import java.util.*;
+public class Holder<T extends Comparable<T>> {
+  public <W extends T> List<W> local(W w) {
+    class Cell<C extends W> implements Comparable<Cell<C>> {
+      Map<C, List<? super W>> table;
+      public int compareTo(Cell<C> other) { return 0; }
+      <D extends Map<C, ? super W>> D keep(D d) throws IllegalStateException { return d; }
+    }
+    Comparator<List<? extends W>> order = new Comparator<List<? extends W>>() {
+      List<? extends T> seen;
+      public int compare(List<? extends W> a, List<? extends W> b) { return a.size() - b.size(); }
+    };
+    return new Cell<W>().keep(new HashMap<W, List<W>>()) == null ? null : new ArrayList<W>();
+  }
+}
+)";
+
+// The first type of that name declared anywhere below scope.
+const a_reference_type* typeBelow(const a_scope* scope, std::string_view name) {
+  for (; scope != nullptr; scope = scope->next_sibling) {
+    for (const a_declaration* d = scope->declarations; d != nullptr; d = d->next) {
+      if ((d->kind == dk_class || d->kind == dk_interface) && nameOf(d) == name) {
+        return static_cast<const a_reference_type*>(d);
+      }
+    }
+    if (const a_reference_type* found = typeBelow(scope->first_child, name)) return found;
+  }
+  return nullptr;
+}
+
+// The anonymous class below scope (its name is empty).
+const a_reference_type* anonymousBelow(const a_scope* scope) {
+  for (; scope != nullptr; scope = scope->next_sibling) {
+    for (const a_declaration* d = scope->declarations; d != nullptr; d = d->next) {
+      if (d->kind == dk_class && static_cast<const a_reference_type*>(d)->is_anonymous) {
+        return static_cast<const a_reference_type*>(d);
+      }
+    }
+    if (const a_reference_type* found = anonymousBelow(scope->first_child)) return found;
+  }
+  return nullptr;
+}
+
+TEST_F(DeclaredGenerics, LocalAndAnonymousClassesKeepTheirGenerics) {
+  // A class path without sources: with several CPUs, several threads
+  // attribute while the generics outside bodies are filled.
+  const testing_model::ScopedClassPath noSources(dir_.mkdir("classes"));
+  ASSERT_EQ(analyse({{"p/Holder.java", kBodies}}, true), kFrontEndOk);
+  const a_reference_type* holder = type(unit("Holder.java"), "Holder");
+  ASSERT_NE(holder, nullptr);
+  const a_reference_type* cell = typeBelow(holder->members, "Cell");
+  ASSERT_NE(cell, nullptr);
+  const a_reference_type* anonymous = anonymousBelow(holder->members);
+  ASSERT_NE(anonymous, nullptr);
+  EXPECT_EQ(header(cell), "<C extends W:Comparable> implements Comparable<Cell<C:Comparable>>");
+  EXPECT_EQ(memberText(cell, "table"), "Map<C:Comparable, List<? super W:Comparable>>");
+  EXPECT_EQ(memberText(cell, "keep"),
+            "<D extends Map<C:Comparable, ? super W:Comparable>> D:Map keep(D:Map) throws IllegalStateException");
+  EXPECT_EQ(header(anonymous), "");
+  EXPECT_EQ(memberText(anonymous, "seen"), "List<? extends T:Comparable>");
+  EXPECT_EQ(memberText(anonymous, "compare"), "int compare(List<? extends W:Comparable>, List<? extends W:Comparable>)");
+}
+
 }  // namespace
