@@ -79,6 +79,11 @@ class ClassLoader {
   // Reads the members of a type loaded from a class file, once. Does nothing
   // for other types.
   void ensureMembers(a_reference_type* type);
+  // Whether no class-path entry has a class file or source of binaryName;
+  // any thread may ask, without waiting for one that loads. Says nothing of
+  // the sources analysed, which load() finds first: a caller that looked
+  // there already asks this to spare itself the call of load().
+  bool certainlyAbsent(std::string_view binaryName) const { return _classPath.certainlyAbsent(binaryName); }
   // Whether some class-path entry has classes in that package ("java/util").
   bool packageExists(std::string_view package);
   // What "import module name" imports ("java.base"), worked out once; null

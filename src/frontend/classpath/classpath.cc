@@ -184,6 +184,10 @@ class ClassPath::Entry {
   // Looks up name (already checked safe). Returns false when the entry does
   // not have it; else fills out (status Found, or Error with a reason).
   virtual bool find(std::string_view name, ClassLookup& out) = 0;
+  // False when the entry certainly does not have name, as far as what it
+  // indexed when opened tells (a directory may always have it). Changes
+  // nothing, so any thread may ask.
+  virtual bool mayHave(std::string_view /*name*/) const { return true; }
   // Whether the entry has a class in package or beneath it.
   virtual bool packageExists(std::string_view package) = 0;
   // Appends the simple names of the classes directly in package.
@@ -308,6 +312,8 @@ class ArchiveEntry final : public ClassPath::Entry {
     return true;
   }
 
+  bool mayHave(std::string_view name) const override { return _archive.contains(name); }
+
   bool packageExists(std::string_view package) override { return _archive.packageExists(package); }
 
   const ZipArchive& archive() const { return _archive; }
@@ -348,6 +354,8 @@ class ImageEntry final : public ClassPath::Entry {
     }
     return true;
   }
+
+  bool mayHave(std::string_view name) const override { return _image.containsClass(name); }
 
   bool packageExists(std::string_view package) override { return _image.packageExists(package); }
 
@@ -609,6 +617,20 @@ ClassLookup ClassPath::find(std::string_view binaryName) {
   }
   _absent.emplace(binaryName);
   return result;
+}
+
+bool ClassPath::certainlyAbsent(std::string_view binaryName) const {
+  if (!isSafeBinaryName(binaryName)) return false;
+  if (const auto withPackage = _archivesWithPackage.find(packageOf(binaryName));
+      withPackage != _archivesWithPackage.end()) {
+    for (const std::uint32_t i : withPackage->second) {
+      if (_entries[i]->mayHave(binaryName)) return false;
+    }
+  }
+  for (const std::uint32_t i : _alwaysAsked) {
+    if (_entries[i]->mayHave(binaryName)) return false;
+  }
+  return true;
 }
 
 ParsedClassFile ClassPath::parse(const ClassLookup& lookup) {

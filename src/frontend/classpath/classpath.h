@@ -184,6 +184,11 @@ class ClassPath {
 
   // Looks up binaryName ("java/util/Map$Entry") in class-path order.
   ClassLookup find(std::string_view binaryName);
+  // Whether find(binaryName) certainly finds nothing, decided from what the
+  // entries indexed when opened (a directory entry may always have it).
+  // Reads nothing that changes: any thread may ask, also while another
+  // calls the other members.
+  bool certainlyAbsent(std::string_view binaryName) const;
   // The parsed class file of a lookup of this class path that found one
   // (status Found, kind ClassFile). The class files of archives, jmods and
   // the system classes, which do not change while the class path is open,

@@ -360,6 +360,18 @@ ImageStatus JImage::readClass(std::string_view binaryName, ClassBytes& out, std:
   return ImageStatus::NotFound;
 }
 
+bool JImage::containsClass(std::string_view binaryName) const {
+  const std::vector<std::string>* modules = modulesOf(packageOf(binaryName));
+  if (modules == nullptr) return false;
+  std::string key;
+  for (const std::string& module : *modules) {
+    key.assign("/").append(module).append("/").append(binaryName).append(".class");
+    Location location;
+    if (find(key, location)) return true;
+  }
+  return false;
+}
+
 ImageStatus JImage::readModuleInfo(std::string_view module, ClassBytes& out, std::string& error) const {
   if (module.empty() || module.find('/') != std::string_view::npos) return ImageStatus::NotFound;
   std::string key;

@@ -83,6 +83,8 @@ class JImage {
   // The class file of binaryName ("java/util/List") from the module of its
   // package; NotFound when absent.
   ImageStatus readClass(std::string_view binaryName, ClassBytes& out, std::string& error) const;
+  // Whether the image has the class file of binaryName, read nowhere.
+  bool containsClass(std::string_view binaryName) const;
 
   // The descriptor of module ("java.base"): "/<module>/module-info.class";
   // NotFound when the image has no such module.

@@ -66,7 +66,9 @@ a_reference_type* TypeResolver::findBinary(std::string_view binaryName) {
   }
   if (auto known = _loaded.find(binaryName); known != _loaded.end()) return known->second;
   const std::size_t referencesBefore = _results.pendingTypes.size();
-  a_reference_type* loaded = _loader != nullptr ? _loader->load(binaryName) : nullptr;
+  // A name no class-path entry has is not asked of the loader either.
+  a_reference_type* loaded =
+      _loader != nullptr && !_loader->certainlyAbsent(binaryName) ? _loader->load(binaryName) : nullptr;
   indexNewTypes();
   // Sources the loader read for it are resolved once it has returned, when
   // the class-file types it loaded meanwhile have their members.
