@@ -71,6 +71,41 @@ bool exists(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0;
 }
 
+// Whether temporaries are made without a name (O_TMPFILE) and linked in
+// place when complete: one change to the directory for a new result where
+// a named temporary takes two (its creation and its rename), and nothing
+// to remove when the run is interrupted. Off for the rest of the run once
+// linking one through /proc fails.
+std::atomic<bool> gUnnamedTemporaries{true};
+
+// The path through which an unnamed temporary's descriptor is linked.
+std::string descriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+bool writeAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t done = ::write(fd, text.data(), text.size());
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    text.remove_prefix(static_cast<std::size_t>(done));
+  }
+  return true;
+}
+
+// Copies what the file at from holds to the file at to.
+bool copyContents(int from, int to) {
+  char buffer[1 << 16];
+  for (off_t at = 0;;) {
+    const ssize_t got = ::pread(from, buffer, sizeof buffer, at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    if (!writeAll(to, std::string_view(buffer, static_cast<std::size_t>(got)))) return false;
+    at += got;
+  }
+}
+
 }  // namespace
 
 ResultFile::~ResultFile() { discard(); }
@@ -82,6 +117,16 @@ bool ResultFile::open(const std::string& target) {
   Registry& r = registry();
   const Passage passage(r);
   const std::string directory = directoryPrefix(target);
+  if (gUnnamedTemporaries.load(std::memory_order_relaxed)) {
+    // Mode 0666 as fopen would use it, less the process's umask.
+    _fd = ::open(directory.empty() ? "." : directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (_fd >= 0) {
+      _unnamed = true;
+      return true;
+    }
+    // A file system or kernel without unnamed files: a named temporary.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
+  }
   for (;;) {
     std::string path = temporaryName(directory);
     // Mode 0666 as fopen would use it, less the process's umask.
@@ -97,20 +142,67 @@ bool ResultFile::open(const std::string& target) {
 }
 
 bool ResultFile::write(std::string_view text) {
-  while (_fd >= 0 && !_failed && !text.empty()) {
-    const ssize_t done = ::write(_fd, text.data(), text.size());
-    if (done < 0) {
-      if (errno == EINTR) continue;
-      _failed = true;
-    } else {
-      text.remove_prefix(static_cast<std::size_t>(done));
-    }
-  }
+  if (_fd >= 0 && !_failed && !writeAll(_fd, text)) _failed = true;
   return _fd >= 0 && !_failed;
+}
+
+// Links the complete unnamed temporary at the target's name, which only
+// succeeds when nothing is there. Else gives it a temporary name in the
+// same directory (linked, or copied when linking through /proc does not
+// work here), so that the named way goes on from there. True when done:
+// with outcome Written, or NotWritten when it could not be named.
+bool ResultFile::linkUnnamed(Outcome& outcome) {
+  Registry& r = registry();
+  const Passage passage(r);
+  const std::string source = descriptorPath(_fd);
+  if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, _target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    ::close(_fd);
+    _fd = -1;
+    _unnamed = false;
+    outcome = Outcome::Written;
+    return true;
+  }
+  const bool linkable = errno == EEXIST;
+  if (!linkable) gUnnamedTemporaries.store(false, std::memory_order_relaxed);
+  const std::string directory = directoryPrefix(_target);
+  for (;;) {
+    std::string path = temporaryName(directory);
+    int copy = -1;
+    const bool named = linkable ? ::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0
+                                : (copy = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)) >= 0;
+    if (named) {
+      const std::lock_guard<std::mutex> table(r.tableMutex);
+      r.temporaries.insert(path);
+    }
+    if (copy >= 0) {
+      if (!copyContents(_fd, copy)) _failed = true;
+      ::close(_fd);
+      _fd = copy;
+    }
+    if (named) {
+      _temporary = std::move(path);
+      _unnamed = false;
+      return false;
+    }
+    if (errno != EEXIST) break;
+  }
+  ::close(_fd);
+  _fd = -1;
+  _unnamed = false;
+  outcome = Outcome::NotWritten;
+  return true;
 }
 
 ResultFile::Outcome ResultFile::commit(const std::string& keepAs) {
   if (_fd < 0) return Outcome::NotWritten;
+  if (_unnamed && _failed) {
+    discard();
+    return Outcome::NotWritten;
+  }
+  if (_unnamed) {
+    Outcome outcome = Outcome::NotWritten;
+    if (linkUnnamed(outcome)) return outcome;
+  }
   if (::close(_fd) != 0) _failed = true;
   _fd = -1;
   Registry& r = registry();
@@ -148,6 +240,7 @@ ResultFile::Outcome ResultFile::commit(const std::string& keepAs) {
 void ResultFile::discard() {
   if (_fd >= 0) ::close(_fd);
   _fd = -1;
+  _unnamed = false;
   if (_temporary.empty()) return;
   Registry& r = registry();
   const Passage passage(r);

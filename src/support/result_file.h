@@ -1,9 +1,12 @@
 // ResultFile: one result file written so that it is never seen partial. The
 // text goes to a temporary file in the target's own directory, which is
-// renamed over the target once it is complete; an older file of the
+// put at the target's name once it is complete; an older file of the
 // target's name that must be kept is renamed away in the same step. So a
 // result file is always either what it was or the whole new text, and
-// nothing is ever written outside the target's directory.
+// nothing is ever written outside the target's directory. Where the system
+// allows it the temporary has no name until it is complete: it is then
+// linked at the target's name when nothing is there, and else named and
+// renamed over the target like a named temporary.
 //
 // The temporaries that exist at a moment are listed in one process-wide
 // table. Creating a temporary, the renames that put a result in place and
@@ -51,13 +54,16 @@ class ResultFile {
 
   // The target of the last open.
   const std::string& target() const { return _target; }
-  // The temporary's path while one is open; "" otherwise.
+  // The temporary's path while a named one is open; "" otherwise.
   const std::string& temporaryPath() const { return _temporary; }
 
  private:
   std::string _target;
+  bool linkUnnamed(Outcome& outcome);
+
   std::string _temporary;
   int _fd = -1;
+  bool _unnamed = false;  // _fd is a temporary without a name
   bool _failed = false;
 };
 

@@ -47,10 +47,17 @@ TEST(ResultFile, CommitOutcomes) {
     const std::string target = tmp / "R.txt";
     if (c.older != nullptr) tmp.write("R.txt", c.older);
     if (c.link) fs::create_symlink("elsewhere.txt", target);
+    const std::vector<std::string> before = namesIn(tmp.path());
     ResultFile result;
     ASSERT_TRUE(result.open(target));
-    EXPECT_EQ(fs::path(result.temporaryPath()).parent_path(), fs::path(tmp.path())) << "made beside the target";
-    EXPECT_EQ(temporaryResultCount(), 1);
+    if (result.temporaryPath().empty()) {
+      // Unnamed until it is complete: the directory does not change.
+      EXPECT_EQ(namesIn(tmp.path()), before);
+      EXPECT_EQ(temporaryResultCount(), 0);
+    } else {
+      EXPECT_EQ(fs::path(result.temporaryPath()).parent_path(), fs::path(tmp.path())) << "made beside the target";
+      EXPECT_EQ(temporaryResultCount(), 1);
+    }
     EXPECT_TRUE(result.write("ne"));
     EXPECT_TRUE(result.write("w"));
     if (c.older != nullptr) {
