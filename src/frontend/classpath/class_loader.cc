@@ -350,7 +350,9 @@ ClassLoader::Session::~Session() {
   {
     const std::unique_lock<std::shared_mutex> writing(_loader._tablesMutex);
     for (auto& [name, defined] : _loader._defining) _loader._types[name] = defined.type;
+    _loader._signatures.merge(_loader._sessionSignatures);
   }
+  _loader._sessionSignatures.clear();
   _loader._defining.clear();
   for (auto& [type, members] : _loader._filling) {
     std::atomic_ref<a_scope*>(const_cast<a_reference_type*>(type)->members).store(members, std::memory_order_release);
@@ -461,9 +463,20 @@ void ClassLoader::merge(BrokenSet& into, const BrokenSet& from) {
   into = std::move(both);
 }
 
+// Kept with the call's other definitions until they are published.
 void ClassLoader::setSignature(const a_declaration* declaration, const std::u16string& signature) {
-  const std::unique_lock<std::shared_mutex> writing(_tablesMutex);
-  _signatures.emplace(declaration, signature);
+  _sessionSignatures.emplace(declaration, signature);
+}
+
+// The entries stay where they are when the call's join the published ones,
+// so what this returns stays valid.
+const std::u16string* ClassLoader::signature(const a_declaration* declaration) const {
+  if (tSession == this) {
+    if (auto it = _sessionSignatures.find(declaration); it != _sessionSignatures.end()) return &it->second;
+  }
+  const std::shared_lock<std::shared_mutex> reading(_tablesMutex);
+  auto it = _signatures.find(declaration);
+  return it == _signatures.end() ? nullptr : &it->second;
 }
 
 namespace {

@@ -92,11 +92,7 @@ class ClassLoader {
   const ModuleImport* moduleImport(std::string_view name);
   // The generic signature a class file gave a type, field or method it
   // defined (the Signature attribute), or null.
-  const std::u16string* signature(const a_declaration* declaration) const {
-    const std::shared_lock<std::shared_mutex> reading(_tablesMutex);
-    auto it = _signatures.find(declaration);
-    return it == _signatures.end() ? nullptr : &it->second;
-  }
+  const std::u16string* signature(const a_declaration* declaration) const;
   // The class path searched.
   ClassPath& classPath() { return _classPath; }
 
@@ -175,6 +171,9 @@ class ClassLoader {
   std::unordered_map<const a_reference_type*, std::unique_ptr<Loaded>> _pending;  // members not read yet
   std::unordered_map<const a_reference_type*, const Loaded*> _reading;            // members being read
   std::unordered_map<const a_declaration*, std::u16string> _signatures;
+  // Those of the declarations the call in progress defined: they join
+  // _signatures when it publishes them, under one lock for them all.
+  std::unordered_map<const a_declaration*, std::u16string> _sessionSignatures;
   // Loaded by the call in progress, seen only by its thread until published.
   NameMap<Defining> _defining;
   std::unordered_map<const a_reference_type*, a_scope*> _filling;  // member scopes gathered
