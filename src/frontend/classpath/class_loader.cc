@@ -85,9 +85,68 @@ a_reference_type* ClassLoader::load(std::string_view binaryName) {
       tellCaller(reached);
       return *known;
     }
+    parseAhead(binaryName);
   }
   const Session session(*this);
   return loadInSession(binaryName);
+}
+
+namespace {
+
+// The class names a descriptor ("(ILjava/lang/String;)V") names.
+void namesInDescriptor(std::u16string_view descriptor, std::vector<std::string>& out) {
+  for (std::size_t at = descriptor.find(u'L'); at != std::u16string_view::npos; at = descriptor.find(u'L', at)) {
+    const std::size_t end = descriptor.find(u';', at);
+    if (end == std::u16string_view::npos) return;
+    out.push_back(toUtf8(descriptor.substr(at + 1, end - at - 1)));
+    at = end;
+  }
+}
+
+// At most this many class files are parsed ahead for one call.
+constexpr std::size_t kMostParsedAhead = 512;
+
+}  // namespace
+
+void ClassLoader::parseAhead(std::string_view binaryName) { parseAllAhead({std::string(binaryName)}); }
+
+// A class file parsed ahead names the class files its definition loads:
+// its supertypes and its outer class.
+void ClassLoader::parseAllAhead(std::vector<std::string> names) {
+  std::size_t parsed = 0;
+  while (!names.empty() && parsed < kMostParsedAhead) {
+    const std::string name = std::move(names.back());
+    names.pop_back();
+    bool fresh = false;
+    const std::shared_ptr<const ClassFileInfo> info = _classPath.parseAhead(name, &fresh);
+    if (info == nullptr || !fresh) continue;
+    ++parsed;
+    if (!info->superClass.empty()) names.push_back(toUtf8(info->superClass));
+    for (const std::u16string& i : info->interfaces) names.push_back(toUtf8(i));
+    for (const InnerClassInfo& inner : info->innerClasses) {
+      if (inner.innerClass == info->thisClass && !inner.outerClass.empty()) names.push_back(toUtf8(inner.outerClass));
+    }
+  }
+}
+
+// Reading the members loads the classes their descriptors name and the
+// member types.
+void ClassLoader::parseMembersAhead(const a_reference_type* type) {
+  if (type->binary_name == nullptr) return;
+  const std::shared_ptr<const ClassFileInfo> info = _classPath.parseAhead(type->binary_name);
+  if (info == nullptr) return;
+  std::vector<std::string> names;
+  for (const FieldInfo& field : info->fields) namesInDescriptor(field.descriptor, names);
+  for (const MethodInfo& method : info->methods) {
+    namesInDescriptor(method.descriptor, names);
+    for (const std::u16string& thrown : method.exceptions) names.push_back(toUtf8(thrown));
+  }
+  for (const InnerClassInfo& inner : info->innerClasses) {
+    if (inner.outerClass == info->thisClass) names.push_back(toUtf8(inner.innerClass));
+  }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  parseAllAhead(std::move(names));
 }
 
 a_reference_type* ClassLoader::loadInSession(std::string_view binaryName) {
@@ -296,6 +355,7 @@ void ClassLoader::ensureMembers(a_reference_type* type) {
   }
   // Source types, array types and placeholders have their members from the start.
   if (type->compilation_unit == nullptr || type->compilation_unit->kind != cuk_class_file) return;
+  if (!nested) parseMembersAhead(type);
   const Session session(*this);
   if (auto read = _memberNodes.find(type); read != _memberNodes.end()) {
     reachNode(read->second);

@@ -130,6 +130,13 @@ class ClassLoader {
     std::uint32_t node = kNoNode;
   };
 
+  // Parses the class files a load of binaryName, or the reading of type's
+  // members, is about to parse (so far as the class path can read them on
+  // any thread), on the calling thread before it waits for the loader: the
+  // threads that wait parse what the one loading would have parsed alone.
+  void parseAhead(std::string_view binaryName);
+  void parseMembersAhead(const a_reference_type* type);
+  void parseAllAhead(std::vector<std::string> names);
   a_reference_type* define(std::string_view binaryName, const ClassLookup& lookup);
   a_reference_type* loadInSession(std::string_view binaryName);
   void reportBroken(const std::string& path, std::string reason);

@@ -188,6 +188,9 @@ class ClassPath::Entry {
   // indexed when opened tells (a directory may always have it). Changes
   // nothing, so any thread may ask.
   virtual bool mayHave(std::string_view /*name*/) const { return true; }
+  // The bytes of the class file of name, read from any thread; false when
+  // the entry cannot read them so (or does not have them).
+  virtual bool readAhead(std::string_view /*name*/, ClassBytes& /*out*/) const { return false; }
   // Whether the entry has a class in package or beneath it.
   virtual bool packageExists(std::string_view package) = 0;
   // Appends the simple names of the classes directly in package.
@@ -357,6 +360,11 @@ class ImageEntry final : public ClassPath::Entry {
 
   bool mayHave(std::string_view name) const override { return _image.containsClass(name); }
 
+  bool readAhead(std::string_view name, ClassBytes& out) const override {
+    std::string error;
+    return _image.readClass(name, out, error) == ImageStatus::Ok;
+  }
+
   bool packageExists(std::string_view package) override { return _image.packageExists(package); }
 
   bool moduleInfo(std::string_view module, ClassBytes& out) override {
@@ -520,6 +528,7 @@ ClassPath ClassPath::open(const ClassPathEnvironment& env) {
   }
   classPath.addSystemClasses(env);
   classPath.indexPackages();
+  classPath._parsed.resize(classPath._entries.size());
   return classPath;
 }
 
@@ -638,6 +647,7 @@ ParsedClassFile ClassPath::parse(const ClassLookup& lookup) {
   if (_parsed.size() < _entries.size()) _parsed.resize(_entries.size());
   NameMap<ParsedClassFile>* kept = lasting ? &_parsed[lookup.entry] : nullptr;
   if (kept != nullptr) {
+    const std::lock_guard<std::mutex> lock(*_parsedMutex);
     if (auto found = kept->find(lookup.relativePath); found != kept->end()) {
       ++_stats.parsesReused;
       return found->second;
@@ -648,8 +658,47 @@ ParsedClassFile ClassPath::parse(const ClassLookup& lookup) {
   auto info = std::make_shared<ClassFileInfo>();
   result.status = ClassFile::parse(lookup.bytes.view(), *info);
   if (result.status.ok()) result.info = std::move(info);
-  if (kept != nullptr) kept->emplace(lookup.relativePath, result);
+  if (kept != nullptr) {
+    // A thread that parsed it ahead meanwhile was first: its form is kept.
+    const std::lock_guard<std::mutex> lock(*_parsedMutex);
+    return kept->emplace(lookup.relativePath, std::move(result)).first->second;
+  }
   return result;
+}
+
+std::shared_ptr<const ClassFileInfo> ClassPath::parseAhead(std::string_view binaryName, bool* fresh) {
+  if (fresh != nullptr) *fresh = false;
+  if (!isSafeBinaryName(binaryName) || _parsed.size() < _entries.size()) return nullptr;
+  // The entry find() would take it from: the first in class-path order
+  // that may have it.
+  static const std::vector<std::uint32_t> kNone;
+  const auto withPackage = _archivesWithPackage.find(packageOf(binaryName));
+  const std::vector<std::uint32_t>& archives = withPackage == _archivesWithPackage.end() ? kNone : withPackage->second;
+  auto archive = archives.begin();
+  auto other = _alwaysAsked.begin();
+  while (archive != archives.end() || other != _alwaysAsked.end()) {
+    const bool takeArchive = other == _alwaysAsked.end() || (archive != archives.end() && *archive < *other);
+    const std::uint32_t i = takeArchive ? *archive++ : *other++;
+    const Entry& entry = *_entries[i];
+    if (entry.kind() == EntryKind::Directory) return nullptr;
+    if (!entry.mayHave(binaryName)) continue;
+    const std::string relativePath = std::string(binaryName) + ".class";
+    {
+      const std::lock_guard<std::mutex> lock(*_parsedMutex);
+      if (auto found = _parsed[i].find(relativePath); found != _parsed[i].end()) return found->second.info;
+    }
+    ClassBytes bytes;
+    if (!entry.readAhead(binaryName, bytes)) return nullptr;
+    ParsedClassFile result;
+    auto info = std::make_shared<ClassFileInfo>();
+    result.status = ClassFile::parse(bytes.view(), *info);
+    if (result.status.ok()) result.info = std::move(info);
+    const std::lock_guard<std::mutex> lock(*_parsedMutex);
+    const auto [kept, added] = _parsed[i].emplace(relativePath, std::move(result));
+    if (fresh != nullptr) *fresh = added;
+    return kept->second.info;
+  }
+  return nullptr;
 }
 
 bool ClassPath::packageExists(std::string_view package) {

@@ -16,7 +16,8 @@
 //
 // The library never prints: problems with entries and the JDK are returned as
 // values for the caller to report. A ClassPath is used from one thread (it
-// opens its archives on several).
+// opens its archives on several), except for certainlyAbsent and
+// parseAhead, which any thread may call meanwhile.
 //
 // The module descriptors of the runtime image and of jmod entries are read
 // when a module is first asked for, for module imports (JLS 7.5.5).
@@ -24,6 +25,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -195,6 +197,13 @@ class ClassPath {
   // are parsed once and the result is kept; a directory's are parsed at
   // each call, since they may be rewritten meanwhile.
   ParsedClassFile parse(const ClassLookup& lookup);
+  // The parsed class file that find(binaryName) will find, parsed now on
+  // the calling thread when it is not yet, and kept for parse(); null when
+  // it is not found, does not parse, or cannot be read ahead: an entry
+  // before it in class-path order is a directory, or the entry is an
+  // archive (read through one handle). fresh tells whether this call parsed
+  // it. Any thread may call this while another calls the other members.
+  std::shared_ptr<const ClassFileInfo> parseAhead(std::string_view binaryName, bool* fresh = nullptr);
   // Whether some entry has a class in package ("java/util", slashed) or in a
   // subpackage of it.
   bool packageExists(std::string_view package);
@@ -230,6 +239,7 @@ class ClassPath {
   std::string _jdkDetail;
   NameSet _absent;  // names no entry has
   std::vector<NameMap<ParsedClassFile>> _parsed;  // by entry, by relative path
+  std::unique_ptr<std::mutex> _parsedMutex = std::make_unique<std::mutex>();  // _parsed, for parseAhead
   NameMap<std::unique_ptr<ModuleDescriptor>> _modules;       // null: no such module
   std::vector<bool> _moduleInfoRead;                          // jmod entries whose descriptor was read
   NameMap<std::unique_ptr<ModuleImport>> _moduleImports;     // null: no such module

@@ -17,6 +17,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/temp_dir.h"
@@ -222,6 +223,73 @@ TEST_F(ClassPathTest, AsksOnlyTheArchivesWithThePackage) {
     const std::uint64_t before = classPath.stats().entryProbes;
     EXPECT_EQ(classPath.find(c.name).status, c.status) << c.name;
     EXPECT_EQ(classPath.stats().entryProbes - before, c.probes) << c.name;
+  }
+}
+
+// What any thread may ask while the class path is in use: whether a name is
+// certainly absent, and the parsed class file ahead of its lookup. Both
+// answer only from what the entries indexed when opened: a directory entry
+// may always have a name, and an archive is not read ahead.
+TEST_F(ClassPathTest, AnswersOtherThreadsFromWhatTheEntriesIndexed) {
+  const std::string jars = *dir_ / "lib.jar" + ":" + *dir_ / "lib.jmod";
+  ClassPath classPath = ClassPath::open(machineEnvironment(jars));
+  if (classPath.jdkStatus() != JdkStatus::Found) GTEST_SKIP() << classPath.jdkDetail();
+  ClassPath withDirectory = ClassPath::open(machineEnvironment(*dir_ / "dir" + ":" + jars));
+  const struct {
+    const char* name;
+    bool absent;           // certainlyAbsent, without the directory
+    bool absentWithDirectory;
+    bool readAhead;        // parseAhead gives it, without the directory
+  } cases[] = {
+      {"java/lang/String", false, false, true},  // the runtime image
+      {"java/lang/NoSuchClass", true, false, false},
+      {"p/J", false, false, false},               // a jar: not read ahead
+      {"m/M", false, false, false},               // a jmod
+      {"p/Nowhere", true, false, false},
+      {"nowhere/At/All", true, false, false},
+      {"../evil/X", false, false, false},         // unsafe: left to find()
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(classPath.certainlyAbsent(c.name), c.absent);
+    EXPECT_EQ(withDirectory.certainlyAbsent(c.name), c.absentWithDirectory);
+    EXPECT_EQ(classPath.find(c.name).status != LookupStatus::Found || !c.absent, true) << "absent, yet found";
+    bool fresh = true;
+    EXPECT_EQ(withDirectory.parseAhead(c.name, &fresh), nullptr) << "a directory comes first";
+    EXPECT_FALSE(fresh);
+    const std::shared_ptr<const ClassFileInfo> ahead = classPath.parseAhead(c.name, &fresh);
+    EXPECT_EQ(ahead != nullptr, c.readAhead);
+    EXPECT_EQ(fresh, c.readAhead);
+    if (!c.readAhead) continue;
+    std::u16string expected;
+    toUtf16(c.name, expected);
+    EXPECT_EQ(ahead->thisClass, expected);
+    // Parsed once: again ahead, and by the lookup that follows.
+    EXPECT_EQ(classPath.parseAhead(c.name, &fresh), ahead);
+    EXPECT_FALSE(fresh);
+    const LookupStats before = classPath.stats();
+    EXPECT_EQ(classPath.parse(classPath.find(c.name)).info, ahead);
+    EXPECT_EQ(classPath.stats().classFilesParsed, before.classFilesParsed);
+    EXPECT_EQ(classPath.stats().parsesReused, before.parsesReused + 1);
+  }
+  // Threads parsing the same class files ahead, while this one looks them
+  // up and parses them, all get the one parsed form of each.
+  const std::vector<std::string> names{"java/util/HashMap", "java/util/TreeMap", "java/util/ArrayList",
+                                       "java/util/LinkedList", "java/io/File", "java/net/URI"};
+  std::vector<std::vector<const ClassFileInfo*>> seen(4);
+  std::vector<std::thread> threads;
+  for (auto& mine : seen) {
+    threads.emplace_back([&classPath, &names, &mine] {
+      for (const std::string& name : names) mine.push_back(classPath.parseAhead(name).get());
+    });
+  }
+  std::vector<const ClassFileInfo*> looked;
+  for (const std::string& name : names) looked.push_back(classPath.parse(classPath.find(name)).info.get());
+  for (std::thread& t : threads) t.join();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    ASSERT_NE(looked[i], nullptr);
+    for (const auto& mine : seen) EXPECT_EQ(mine[i], looked[i]);
   }
 }
 
