@@ -32,12 +32,6 @@ const char* const kTypeYourCode = QT_TRANSLATE_NOOP("Tavlin", "Please type your 
 
 constexpr int kMaxProposalDepth = 20;
 
-bool isUsableConstructor(const a_declaration* declaration) {
-  if (declaration == nullptr || declaration->kind != dk_method) return false;
-  const auto* method = static_cast<const a_method*>(declaration);
-  return method->is_constructor && (method->modifiers & MOD_PRIVATE) == 0;
-}
-
 // The type a member type is declared in, whose body holds its header; null
 // for a top-level type.
 const a_reference_type* enclosingStubType(const a_reference_type* type) {
