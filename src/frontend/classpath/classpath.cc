@@ -598,6 +598,24 @@ EntryKind ClassPath::entryKind(std::size_t i) const { return _entries.at(i)->kin
 
 bool ClassPath::holdsSources(std::size_t i) { return _entries.at(i)->holdsSources(); }
 
+// The archives with the name's package and the entries of other kinds, in
+// class-path order, until ask(entry index) is true: that index, or
+// kNoEntry.
+template <class Ask>
+std::uint32_t ClassPath::firstEntry(std::string_view binaryName, Ask&& ask) const {
+  static const std::vector<std::uint32_t> kNone;
+  const auto withPackage = _archivesWithPackage.find(packageOf(binaryName));
+  const std::vector<std::uint32_t>& archives = withPackage == _archivesWithPackage.end() ? kNone : withPackage->second;
+  auto archive = archives.begin();
+  auto other = _alwaysAsked.begin();
+  while (archive != archives.end() || other != _alwaysAsked.end()) {
+    const bool takeArchive = other == _alwaysAsked.end() || (archive != archives.end() && *archive < *other);
+    const std::uint32_t i = takeArchive ? *archive++ : *other++;
+    if (ask(i)) return i;
+  }
+  return kNoEntry;
+}
+
 ClassLookup ClassPath::find(std::string_view binaryName) {
   ++_stats.lookups;
   ClassLookup result;
@@ -609,20 +627,13 @@ ClassLookup ClassPath::find(std::string_view binaryName) {
     ++_stats.negativeHits;
     return result;
   }
-  // The archives with the name's package and the other entries, in order.
-  static const std::vector<std::uint32_t> kNone;
-  const auto withPackage = _archivesWithPackage.find(packageOf(binaryName));
-  const std::vector<std::uint32_t>& archives = withPackage == _archivesWithPackage.end() ? kNone : withPackage->second;
-  auto archive = archives.begin();
-  auto other = _alwaysAsked.begin();
-  while (archive != archives.end() || other != _alwaysAsked.end()) {
-    const bool takeArchive = other == _alwaysAsked.end() || (archive != archives.end() && *archive < *other);
-    const std::uint32_t i = takeArchive ? *archive++ : *other++;
+  const std::uint32_t found = firstEntry(binaryName, [&](std::uint32_t i) {
     ++_stats.entryProbes;
-    if (_entries[i]->find(binaryName, result)) {
-      result.entry = i;
-      return result;
-    }
+    return _entries[i]->find(binaryName, result);
+  });
+  if (found != kNoEntry) {
+    result.entry = found;
+    return result;
   }
   _absent.emplace(binaryName);
   return result;
@@ -630,16 +641,7 @@ ClassLookup ClassPath::find(std::string_view binaryName) {
 
 bool ClassPath::certainlyAbsent(std::string_view binaryName) const {
   if (!isSafeBinaryName(binaryName)) return false;
-  if (const auto withPackage = _archivesWithPackage.find(packageOf(binaryName));
-      withPackage != _archivesWithPackage.end()) {
-    for (const std::uint32_t i : withPackage->second) {
-      if (_entries[i]->mayHave(binaryName)) return false;
-    }
-  }
-  for (const std::uint32_t i : _alwaysAsked) {
-    if (_entries[i]->mayHave(binaryName)) return false;
-  }
-  return true;
+  return firstEntry(binaryName, [&](std::uint32_t i) { return _entries[i]->mayHave(binaryName); }) == kNoEntry;
 }
 
 ParsedClassFile ClassPath::parse(const ClassLookup& lookup) {
@@ -670,35 +672,28 @@ std::shared_ptr<const ClassFileInfo> ClassPath::parseAhead(std::string_view bina
   if (fresh != nullptr) *fresh = false;
   if (!isSafeBinaryName(binaryName) || _parsed.size() < _entries.size()) return nullptr;
   // The entry find() would take it from: the first in class-path order
-  // that may have it.
-  static const std::vector<std::uint32_t> kNone;
-  const auto withPackage = _archivesWithPackage.find(packageOf(binaryName));
-  const std::vector<std::uint32_t>& archives = withPackage == _archivesWithPackage.end() ? kNone : withPackage->second;
-  auto archive = archives.begin();
-  auto other = _alwaysAsked.begin();
-  while (archive != archives.end() || other != _alwaysAsked.end()) {
-    const bool takeArchive = other == _alwaysAsked.end() || (archive != archives.end() && *archive < *other);
-    const std::uint32_t i = takeArchive ? *archive++ : *other++;
-    const Entry& entry = *_entries[i];
-    if (entry.kind() == EntryKind::Directory) return nullptr;
-    if (!entry.mayHave(binaryName)) continue;
-    const std::string relativePath = std::string(binaryName) + ".class";
-    {
-      const std::lock_guard<std::mutex> lock(*_parsedMutex);
-      if (auto found = _parsed[i].find(relativePath); found != _parsed[i].end()) return found->second.info;
-    }
-    ClassBytes bytes;
-    if (!entry.readAhead(binaryName, bytes)) return nullptr;
-    ParsedClassFile result;
-    auto info = std::make_shared<ClassFileInfo>();
-    result.status = ClassFile::parse(bytes.view(), *info);
-    if (result.status.ok()) result.info = std::move(info);
+  // that may have it, unless a directory comes first.
+  bool directory = false;
+  const std::uint32_t i = firstEntry(binaryName, [&](std::uint32_t k) {
+    directory = _entries[k]->kind() == EntryKind::Directory;
+    return directory || _entries[k]->mayHave(binaryName);
+  });
+  if (i == kNoEntry || directory) return nullptr;
+  const std::string relativePath = std::string(binaryName) + ".class";
+  {
     const std::lock_guard<std::mutex> lock(*_parsedMutex);
-    const auto [kept, added] = _parsed[i].emplace(relativePath, std::move(result));
-    if (fresh != nullptr) *fresh = added;
-    return kept->second.info;
+    if (auto found = _parsed[i].find(relativePath); found != _parsed[i].end()) return found->second.info;
   }
-  return nullptr;
+  ClassBytes bytes;
+  if (!_entries[i]->readAhead(binaryName, bytes)) return nullptr;
+  ParsedClassFile result;
+  auto info = std::make_shared<ClassFileInfo>();
+  result.status = ClassFile::parse(bytes.view(), *info);
+  if (result.status.ok()) result.info = std::move(info);
+  const std::lock_guard<std::mutex> lock(*_parsedMutex);
+  const auto [kept, added] = _parsed[i].emplace(relativePath, std::move(result));
+  if (fresh != nullptr) *fresh = added;
+  return kept->second.info;
 }
 
 bool ClassPath::packageExists(std::string_view package) {

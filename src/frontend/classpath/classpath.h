@@ -226,6 +226,9 @@ class ClassPath {
   void addSystemClasses(const ClassPathEnvironment& env);
 
   void indexPackages();
+  static constexpr std::uint32_t kNoEntry = UINT32_MAX;
+  template <class Ask>
+  std::uint32_t firstEntry(std::string_view binaryName, Ask&& ask) const;
 
   std::vector<std::unique_ptr<Entry>> _entries;
   // A lookup asks only the archives that hold the name's package, besides
