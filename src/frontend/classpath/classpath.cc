@@ -317,6 +317,14 @@ class ArchiveEntry final : public ClassPath::Entry {
 
   bool mayHave(std::string_view name) const override { return _archive.contains(name); }
 
+  bool readAhead(std::string_view name, ClassBytes& out) const override {
+    std::string bytes;
+    std::string error;
+    if (_archive.readClass(name, bytes, error) != ArchiveStatus::Ok) return false;
+    out = ClassBytes::owning(std::move(bytes));
+    return true;
+  }
+
   bool packageExists(std::string_view package) override { return _archive.packageExists(package); }
 
   const ZipArchive& archive() const { return _archive; }

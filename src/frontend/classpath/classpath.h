@@ -199,10 +199,10 @@ class ClassPath {
   ParsedClassFile parse(const ClassLookup& lookup);
   // The parsed class file that find(binaryName) will find, parsed now on
   // the calling thread when it is not yet, and kept for parse(); null when
-  // it is not found, does not parse, or cannot be read ahead: an entry
-  // before it in class-path order is a directory, or the entry is an
-  // archive (read through one handle). fresh tells whether this call parsed
-  // it. Any thread may call this while another calls the other members.
+  // it is not found, does not parse, or cannot be read ahead (an entry
+  // before it in class-path order is a directory, or its entry cannot read
+  // it). fresh tells whether this call parsed it. Any thread may call this
+  // while another calls the other members.
   std::shared_ptr<const ClassFileInfo> parseAhead(std::string_view binaryName, bool* fresh = nullptr);
   // Whether some entry has a class in package ("java/util", slashed) or in a
   // subpackage of it.

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -202,6 +203,7 @@ struct ZipArchive::Index {
   MappedFile mapped;
   std::unique_ptr<MemoryStream> memory;  // what the handle reads, for an archive in memory
   UnzHandle handle;
+  std::mutex reading;  // the handle reads one entry at a time
   NameMap<Entry> classes;                       // binary name -> entry
   std::optional<Entry> moduleInfo;              // "<prefix>module-info.class"
   NameMap<std::vector<std::string>> packages;   // package -> simple names
@@ -346,17 +348,19 @@ bool ZipArchive::contains(std::string_view binaryName) const {
   return _index && _index->classes.contains(binaryName);
 }
 
-ArchiveStatus ZipArchive::readClass(std::string_view binaryName, std::string& out, std::string& error) {
+ArchiveStatus ZipArchive::readClass(std::string_view binaryName, std::string& out, std::string& error) const {
   out.clear();
   if (!_index) return ArchiveStatus::NotFound;
   const auto found = _index->classes.find(binaryName);
   if (found == _index->classes.end()) return ArchiveStatus::NotFound;
+  const std::lock_guard<std::mutex> lock(_index->reading);
   return readEntry(_index->handle.get(), found->second.position, _maxEntrySize, out, error);
 }
 
-ArchiveStatus ZipArchive::readModuleInfo(std::string& out, std::string& error) {
+ArchiveStatus ZipArchive::readModuleInfo(std::string& out, std::string& error) const {
   out.clear();
   if (!_index || !_index->moduleInfo) return ArchiveStatus::NotFound;
+  const std::lock_guard<std::mutex> lock(_index->reading);
   return readEntry(_index->handle.get(), _index->moduleInfo->position, _maxEntrySize, out, error);
 }
 

@@ -63,10 +63,12 @@ class ZipArchive {
   bool contains(std::string_view binaryName) const;
   // Reads the bytes of class binaryName into out. NotFound when absent;
   // Corrupt or TooLarge (with error set) when the entry cannot be read.
-  ArchiveStatus readClass(std::string_view binaryName, std::string& out, std::string& error);
+  // Any thread may call this and readModuleInfo at once: the entries are
+  // read one at a time.
+  ArchiveStatus readClass(std::string_view binaryName, std::string& out, std::string& error) const;
   // Reads the module descriptor at the top of the classes ("module-info.class",
   // in a jmod "classes/module-info.class"); NotFound when there is none.
-  ArchiveStatus readModuleInfo(std::string& out, std::string& error);
+  ArchiveStatus readModuleInfo(std::string& out, std::string& error) const;
   // Whether some indexed class lies in package (slashed, "java/util") or in
   // one of its subpackages.
   bool packageExists(std::string_view package) const;

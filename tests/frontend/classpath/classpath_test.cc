@@ -229,7 +229,7 @@ TEST_F(ClassPathTest, AsksOnlyTheArchivesWithThePackage) {
 // What any thread may ask while the class path is in use: whether a name is
 // certainly absent, and the parsed class file ahead of its lookup. Both
 // answer only from what the entries indexed when opened: a directory entry
-// may always have a name, and an archive is not read ahead.
+// may always have a name, so nothing behind one is read ahead.
 TEST_F(ClassPathTest, AnswersOtherThreadsFromWhatTheEntriesIndexed) {
   const std::string jars = *dir_ / "lib.jar" + ":" + *dir_ / "lib.jmod";
   ClassPath classPath = ClassPath::open(machineEnvironment(jars));
@@ -243,8 +243,8 @@ TEST_F(ClassPathTest, AnswersOtherThreadsFromWhatTheEntriesIndexed) {
   } cases[] = {
       {"java/lang/String", false, false, true},  // the runtime image
       {"java/lang/NoSuchClass", true, false, false},
-      {"p/J", false, false, false},               // a jar: not read ahead
-      {"m/M", false, false, false},               // a jmod
+      {"p/J", false, false, true},                // a jar
+      {"m/M", false, false, true},                // a jmod
       {"p/Nowhere", true, false, false},
       {"nowhere/At/All", true, false, false},
       {"../evil/X", false, false, false},         // unsafe: left to find()
@@ -275,7 +275,7 @@ TEST_F(ClassPathTest, AnswersOtherThreadsFromWhatTheEntriesIndexed) {
   // Threads parsing the same class files ahead, while this one looks them
   // up and parses them, all get the one parsed form of each.
   const std::vector<std::string> names{"java/util/HashMap", "java/util/TreeMap", "java/util/ArrayList",
-                                       "java/util/LinkedList", "java/io/File", "java/net/URI"};
+                                       "java/util/LinkedList", "java/io/File", "java/net/URI", "p/A"};
   std::vector<std::vector<const ClassFileInfo*>> seen(4);
   std::vector<std::thread> threads;
   for (auto& mine : seen) {
