@@ -50,7 +50,7 @@ std::size_t Attributor::checkDeclarations() {
   _resolver.resolveAll();
   _resolver.enableCaches();
   for (; _checkedUnits < _results.units.size(); ++_checkedUnits) {
-    resolveImports(_results.units[_checkedUnits].unit);
+    resolveImports(_results.units[_checkedUnits]);
     checkUnitTypesUnique(_results.units[_checkedUnits]);
   }
   const std::size_t end = _results.types.size();
@@ -543,12 +543,9 @@ void Attributor::checkAnnotations(std::span<ast::Annotation* const> annotations,
 
 // ---- imports --------------------------------------------------------------------------
 
-void Attributor::resolveImports(a_compilation_unit* unit) {
-  const BoundUnit* bound = nullptr;
-  for (const BoundUnit& u : _results.units) {
-    if (u.unit == unit) bound = &u;
-  }
-  if (bound == nullptr) return;
+void Attributor::resolveImports(const BoundUnit& boundUnit) {
+  const BoundUnit* bound = &boundUnit;
+  a_compilation_unit* unit = bound->unit;
   std::size_t index = 0;
   for (an_import_declaration* i = unit->imports; i != nullptr; i = i->next, ++index) {
     if (i->written_name == nullptr) continue;

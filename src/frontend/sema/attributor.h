@@ -50,7 +50,7 @@ class Attributor {
   // or the compilation ended.
   bool attributeAll(const std::function<bool()>& goOn = nullptr);
   // Resolves the import declarations of a unit.
-  void resolveImports(a_compilation_unit* unit);
+  void resolveImports(const BoundUnit& unit);
 
   // attributeAll in parts, for attribution on several threads. First the
   // units and type headers bound so far are checked; it returns how many
