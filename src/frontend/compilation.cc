@@ -371,7 +371,7 @@ void Compilation::replayResolution(std::vector<std::vector<HeldDiagnostic>>& hel
 // first, and a broken class file is reported with each type that reaches it
 // and kept at the first of them.
 unsigned Compilation::attributionThreads() const {
-  const unsigned threads = std::min(8u, usableCpus());
+  const unsigned threads = std::min(16u, usableCpus());
   if (threads == 1 || _loader == nullptr) return threads;
   for (std::size_t i = 0; i < _classPath->entryCount(); ++i) {
     if (_classPath->entryKind(i) == EntryKind::Directory && _classPath->holdsSources(i)) return 1;
