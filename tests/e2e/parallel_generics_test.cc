@@ -21,8 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "common/one_cpu_and_all.h"
 #include "common/run_process.h"
-#include "common/scoped_cpus.h"
 #include "common/temp_dir.h"
 
 namespace {
@@ -77,16 +77,12 @@ std::string source(int i, const Case& c) {
   return s;
 }
 
-// Every file below the output directory by its path there, the date line
-// of the generated headers masked.
-std::map<std::string, std::string> written(const std::string& directory) {
+// Every file below a directory of dir by its path there, the date line of
+// the generated headers masked.
+std::map<std::string, std::string> written(const testing_fs::TempDir& dir, const std::string& directory) {
   static const std::regex date(R"(\n//[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}\n)");
-  std::map<std::string, std::string> out;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(directory)) {
-    if (!entry.is_regular_file()) continue;
-    const std::string text = testing_fs::TempDir::readFile(entry.path().string());
-    out[std::filesystem::relative(entry.path(), directory).string()] = std::regex_replace(text, date, "\n//@DATE@\n");
-  }
+  std::map<std::string, std::string> out = dir.filesIn(directory);
+  for (auto& [name, text] : out) text = std::regex_replace(text, date, "\n//@DATE@\n");
   return out;
 }
 
@@ -127,19 +123,10 @@ class ParallelGenerics : public testing::TestWithParam<Case> {
 
 TEST_P(ParallelGenerics, StubsAndTestsWhatOneThreadDoes) {
   if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one CPU: nothing runs in parallel";
-  testing_process::Result single;
-  {
-    const testing_cpus::ScopedCpus oneCpu(1);
-    ASSERT_TRUE(oneCpu.restricted());
-    single = run("single");
-  }
-  const auto parallel = run("parallel");
-  EXPECT_EQ(single.status, GetParam().status) << single.err;
-  EXPECT_EQ(parallel.status, GetParam().status) << parallel.err;
-  EXPECT_EQ(parallel.out, single.out);
-  EXPECT_EQ(parallel.err, single.err);
-  const auto inParallel = written(dir_ / "parallel");
-  const auto onOne = written(dir_ / "single");
+  const testing_process::Result parallel =
+      testing_cpus::expectOneCpuRunsAsAll([this](const std::string& kept) { return run(kept); }, GetParam().status);
+  const auto inParallel = written(dir_, "parallel");
+  const auto onOne = written(dir_, "single");
   EXPECT_EQ(inParallel.size(), onOne.size());
   for (const auto& [name, text] : onOne) {
     const auto other = inParallel.find(name);
